@@ -1,0 +1,14 @@
+# Thin entry points; the work is in scripts/.
+.PHONY: run test bench build
+
+run:
+	bash scripts/run.sh
+
+test:
+	bash scripts/test.sh
+
+bench:
+	bash scripts/bench.sh
+
+build:
+	bash scripts/build.sh
