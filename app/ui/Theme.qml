@@ -1,0 +1,11 @@
+pragma Singleton
+import QtQuick
+
+// The app's colours, in one place.
+QtObject {
+    readonly property color seed: "#14456E"       // deep blue: app bars, filled buttons
+    readonly property color sand: "#C29E63"       // sand gold: accents, floating button
+    readonly property color background: "#F7F4EC" // warm off-white behind every screen
+    readonly property color onSeed: "#FFFFFF"
+    readonly property color onBackground: "#1B1B1F"
+}

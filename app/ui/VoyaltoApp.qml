@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Voyalto
+
+ApplicationWindow {
+    id: window
+    width: 420
+    height: 820
+    visible: true
+    title: "Voyalto"
+
+    Material.theme: Material.Light
+    Material.primary: Theme.seed
+    Material.accent: Theme.sand
+    Material.background: Theme.background
+    Material.foreground: Theme.onBackground
+
+    StackView {
+        id: stack
+        objectName: "rootStack"
+        anchors.fill: parent
+        initialItem: RootScreen {}
+    }
+}
