@@ -1,0 +1,99 @@
+#include "db/migrations.h"
+
+namespace voyalto {
+
+const std::vector<const char*>& migrations() {
+    static const std::vector<const char*> steps = {
+        R"sql(
+CREATE TABLE users (
+    id INTEGER PRIMARY KEY,
+    email TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    display_name TEXT,
+    friend_code TEXT NOT NULL UNIQUE,
+    default_media_sync TEXT NOT NULL DEFAULT 'sync',
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE trips (
+    id INTEGER PRIMARY KEY,
+    owner_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    title TEXT NOT NULL DEFAULT '',
+    travelers INTEGER NOT NULL DEFAULT 1,
+    transport TEXT NOT NULL DEFAULT '',
+    destination_name TEXT NOT NULL DEFAULT '',
+    destination_name_el TEXT,
+    start_date TEXT,
+    end_date TEXT,
+    notes TEXT,
+    lat REAL,
+    lng REAL,
+    plan_json TEXT NOT NULL DEFAULT '{}',
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE trip_members (
+    trip_id INTEGER NOT NULL REFERENCES trips(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    role TEXT NOT NULL,
+    added_at INTEGER NOT NULL,
+    PRIMARY KEY (trip_id, user_id)
+);
+CREATE INDEX trip_members_user ON trip_members(user_id);
+CREATE TABLE media (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    trip_id INTEGER REFERENCES trips(id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    mime TEXT NOT NULL,
+    token TEXT NOT NULL UNIQUE,
+    original_file TEXT NOT NULL,
+    original_bytes INTEGER NOT NULL,
+    display_file TEXT,
+    display_mime TEXT,
+    display_bytes INTEGER NOT NULL DEFAULT 0,
+    rotation INTEGER NOT NULL DEFAULT 0,
+    crop_x REAL NOT NULL DEFAULT 0,
+    crop_y REAL NOT NULL DEFAULT 0,
+    crop_w REAL NOT NULL DEFAULT 1,
+    crop_h REAL NOT NULL DEFAULT 1,
+    caption TEXT,
+    lat REAL,
+    lng REAL,
+    taken_at TEXT,
+    group_label TEXT,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX media_user ON media(user_id);
+CREATE INDEX media_trip ON media(trip_id);
+CREATE TABLE idempotency_keys (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    response_json TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, key)
+);
+CREATE TABLE albums (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX albums_user ON albums(user_id);
+CREATE TABLE album_photos (
+    album_id INTEGER NOT NULL REFERENCES albums(id) ON DELETE CASCADE,
+    media_id INTEGER NOT NULL REFERENCES media(id) ON DELETE CASCADE,
+    added_at INTEGER NOT NULL,
+    PRIMARY KEY (album_id, media_id)
+);
+)sql",
+    };
+    return steps;
+}
+
+} // namespace voyalto

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace voyalto {
+
+void sendJson(httplib::Response& res, int status, const Json& body);
+void sendError(httplib::Response& res, int status, std::string_view message);
+
+// The request body as a JSON object; anything else is refused with 400.
+Json jsonBody(const httplib::Request& req);
+
+// Ids are positive decimal integers in canonical form; anything else matches no object.
+std::optional<std::int64_t> parseId(std::string_view text);
+
+// The id in query parameter `name`, or HttpError 404 when it is missing or malformed.
+std::int64_t requireIdParam(const httplib::Request& req, const char* name);
+
+// Wraps a handler so that an HttpError it throws becomes the `{"error": ...}` response.
+httplib::Server::Handler guarded(httplib::Server::Handler handler);
+
+struct Context;
+using ContextHandler = void (*)(Context&, const httplib::Request&, httplib::Response&);
+// A guarded handler that receives the service's context.
+httplib::Server::Handler route(Context& ctx, ContextHandler handler);
+
+} // namespace voyalto
