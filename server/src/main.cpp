@@ -2,9 +2,6 @@
 //   voyalto-server --data-dir DIR --port N [--bind ADDR] [--quota-bytes N] [--secure-cookies]
 
 #include "http/server.h"
-#include "media/image_ops.h"
-
-#include <sodium.h>
 
 #include <csignal>
 #include <cstdio>
@@ -70,9 +67,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        if (sodium_init() < 0)
-            throw std::runtime_error("libsodium failed to start");
-        voyalto::initImageLibrary(argv[0]);
+        voyalto::Server::initLibraries(argv[0]);
         voyalto::Server server(config);
         const int port = server.bind();
         std::fprintf(stderr, "listening on %s:%d\n", config.bindAddress.c_str(), port);

@@ -84,8 +84,7 @@ Json albumPhotosJson(Connection& conn, std::int64_t userId, std::int64_t albumId
 
 bool canAlbumPhoto(Connection& conn, std::int64_t userId, std::int64_t photoId,
                    const std::string& photoType) {
-    const auto typeCheck =
-        photoType == "trip" ? "m.trip_id IS NOT NULL" : "m.trip_id IS NULL";
+    const auto typeCheck = photoType == "trip" ? "m.trip_id IS NOT NULL" : "m.trip_id IS NULL";
     return conn
         .query(std::string("SELECT 1 FROM media m WHERE m.id = ?2 AND ") + typeCheck + " AND " +
                    visibleToUser,

@@ -13,14 +13,15 @@ namespace {
 constexpr const char* friendCodeAlphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 constexpr std::size_t friendCodeLength = 8;
 
-constexpr const char* userColumns =
-    "id, email, friend_code, default_media_sync, display_name";
+constexpr const char* userColumns = "id, email, friend_code, default_media_sync, display_name";
 
 User readUser(const Statement& row) {
     return User{row.int64(0), row.text(1), row.text(2), row.text(3), row.optText(4)};
 }
 
-bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 bool friendCodeTaken(Connection& conn, const std::string& code) {
     return conn.query("SELECT 1 FROM users WHERE friend_code = ?", code).next();
@@ -63,7 +64,8 @@ std::optional<User> createUser(Connection& conn, const std::string& email,
     } while (friendCodeTaken(conn, code));
     conn.exec("INSERT INTO users (email, password_hash, display_name, friend_code, created_at) "
               "VALUES (?, ?, ?, ?, ?)",
-              email, passwordHash, displayName, code, static_cast<std::int64_t>(std::time(nullptr)));
+              email, passwordHash, displayName, code,
+              static_cast<std::int64_t>(std::time(nullptr)));
     return findUserById(conn, conn.lastInsertId());
 }
 
@@ -75,8 +77,8 @@ std::optional<User> findUserById(Connection& conn, std::int64_t id) {
 }
 
 std::optional<User> findUserByFriendCode(Connection& conn, const std::string& code) {
-    auto row =
-        conn.query(std::string("SELECT ") + userColumns + " FROM users WHERE friend_code = ?", code);
+    auto row = conn.query(
+        std::string("SELECT ") + userColumns + " FROM users WHERE friend_code = ?", code);
     if (!row.next())
         return std::nullopt;
     return readUser(row);

@@ -61,8 +61,8 @@ void login(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     }
     const auto found =
         ctx.db.transaction([&](Connection& conn) { return findUserForLogin(conn, email); });
-    const bool ok = found ? verifyPassword(found->second, password)
-                          : (verifyAgainstDummy(password), false);
+    const bool ok =
+        found ? verifyPassword(found->second, password) : (verifyAgainstDummy(password), false);
     if (!ok) {
         ctx.loginLimiter.recordFailure(email, req.remote_addr);
         throw HttpError(401, messages::wrongCredentials);

@@ -4,7 +4,6 @@
 #include "http/context.h"
 
 #include <httplib.h>
-
 #include <optional>
 
 namespace voyalto {

@@ -3,7 +3,6 @@
 #include "http/messages.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 namespace voyalto {
@@ -33,8 +32,7 @@ std::optional<std::string> passwordProblem(const std::string& password) {
 
 std::string hashPassword(const std::string& password) {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("crypto_pwhash_str: out of memory");
     return out;

@@ -12,7 +12,9 @@ namespace {
 constexpr std::int64_t sessionLifetimeSeconds = 180LL * 24 * 3600;
 constexpr std::size_t tokenBytes = 32; // 256 bits
 
-std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t now() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::string cookieAttributes(bool secure) {
     return std::string("; Path=/api; HttpOnly; SameSite=Lax") + (secure ? "; Secure" : "");

@@ -4,7 +4,6 @@
 #include "db/database.h"
 
 #include <httplib.h>
-
 #include <optional>
 #include <string>
 

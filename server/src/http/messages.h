@@ -27,7 +27,8 @@ inline constexpr const char* storageFull =
     "Ο αποθηκευτικός σου χώρος είναι γεμάτος. Διάγραψε φωτογραφίες ή βίντεο για να ανεβάσεις νέα.";
 inline constexpr const char* bodyTooLarge = "Το αρχείο ή το αίτημα είναι πολύ μεγάλο.";
 inline constexpr const char* lengthRequired = "Το αίτημα πρέπει να δηλώνει το μέγεθός του.";
-inline constexpr const char* encodingUnsupported = "Η κωδικοποίηση του αιτήματος δεν υποστηρίζεται.";
+inline constexpr const char* encodingUnsupported =
+    "Η κωδικοποίηση του αιτήματος δεν υποστηρίζεται.";
 inline constexpr const char* missingFile = "Δεν στάλθηκε αρχείο.";
 inline constexpr const char* notAnImage = "Το αρχείο δεν είναι έγκυρη εικόνα.";
 inline constexpr const char* notAVideo = "Το αρχείο δεν είναι υποστηριζόμενο βίντεο.";

@@ -2,9 +2,8 @@
 
 #include "common/json.h"
 
-#include <httplib.h>
-
 #include <cstdint>
+#include <httplib.h>
 #include <optional>
 #include <string>
 #include <string_view>

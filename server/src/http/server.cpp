@@ -8,15 +8,16 @@
 #include "http/http_error.h"
 #include "http/messages.h"
 #include "http/request_util.h"
+#include "media/image_ops.h"
 #include "media/media_routes.h"
 #include "media/media_store.h"
 #include "trips/trip_routes.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
+#include <sodium.h>
 #include <stdexcept>
 
 namespace voyalto {
@@ -36,8 +37,7 @@ bool isUploadRoute(const httplib::Request& req) {
            (req.path == "/api/trip-photos.php" || req.path == "/api/user-photos.php");
 }
 
-httplib::Server::HandlerResponse refuse(httplib::Response& res, int status,
-                                        const char* message) {
+httplib::Server::HandlerResponse refuse(httplib::Response& res, int status, const char* message) {
     // The body was not read, so the connection cannot carry another request.
     res.set_header("Connection", "close");
     sendError(res, status, message);
@@ -59,7 +59,8 @@ httplib::Server::HandlerResponse checkBeforeBody(const httplib::Request& req,
     const auto text = req.get_header_value("Content-Length");
     std::size_t length = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (ec != std::errc() || end != text.data() + text.size() || req.get_header_value_count("Content-Length") != 1)
+    if (ec != std::errc() || end != text.data() + text.size() ||
+        req.get_header_value_count("Content-Length") != 1)
         return refuse(res, 400, messages::badJson);
     if (length > (isUploadRoute(req) ? maxUploadBodyBytes : maxJsonBodyBytes))
         return refuse(res, 413, messages::bodyTooLarge);
@@ -134,13 +135,13 @@ Server::Server(Config config) : parts_(std::make_unique<Parts>(std::move(config)
             }
             sendError(res, 500, messages::internal);
         });
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty() || res.status == 304)
-            return httplib::Server::HandlerResponse::Unhandled;
-        sendError(res, res.status, defaultErrorText(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty() || res.status == 304)
+                return httplib::Server::HandlerResponse::Unhandled;
+            sendError(res, res.status, defaultErrorText(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     registerAuthRoutes(http, ctx);
     registerTripRoutes(http, ctx);
     registerMediaRoutes(http, ctx);
@@ -163,12 +164,26 @@ int Server::bind() {
     return cfg.port;
 }
 
-void Server::run() { parts_->http.listen_after_bind(); }
+void Server::run() {
+    parts_->http.listen_after_bind();
+}
 
-void Server::stop() { parts_->http.stop(); }
+void Server::stop() {
+    parts_->http.stop();
+}
 
-Database& Server::database() { return parts_->db; }
+void Server::initLibraries(const char* argv0) {
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium failed to start");
+    initImageLibrary(argv0);
+}
 
-const Config& Server::config() const { return parts_->ctx.config; }
+Database& Server::database() {
+    return parts_->db;
+}
+
+const Config& Server::config() const {
+    return parts_->ctx.config;
+}
 
 } // namespace voyalto

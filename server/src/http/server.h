@@ -23,6 +23,9 @@ public:
     void run();
     void stop();
 
+    // Process-wide start of libsodium and libvips; call once before the first Server.
+    static void initLibraries(const char* argv0);
+
     Database& database();
     const Config& config() const;
 

@@ -3,13 +3,12 @@
 #include "http/http_error.h"
 #include "http/messages.h"
 
-#include <vips/vips8>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <semaphore>
 #include <stdexcept>
+#include <vips/vips8>
 
 namespace voyalto {
 
@@ -32,7 +31,8 @@ struct ImageFormat {
 
 bool startsWith(const std::string& bytes, const char* magic, std::size_t length,
                 std::size_t offset = 0) {
-    return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, magic, length) == 0;
+    return bytes.size() >= offset + length &&
+           std::memcmp(bytes.data() + offset, magic, length) == 0;
 }
 
 std::string isoBrand(const std::string& bytes) {
@@ -58,13 +58,11 @@ std::optional<ImageFormat> sniffImage(const std::string& bytes) {
 
 vips::VImage load(const std::string& bytes) {
     return vips::VImage::new_from_buffer(
-        bytes.data(), bytes.size(), "",
-        vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR));
+        bytes.data(), bytes.size(), "", vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR));
 }
 
 int orientationOf(const vips::VImage& image) {
-    return image.get_typeof(VIPS_META_ORIENTATION) != 0 ? image.get_int(VIPS_META_ORIENTATION)
-                                                         : 1;
+    return image.get_typeof(VIPS_META_ORIENTATION) != 0 ? image.get_int(VIPS_META_ORIENTATION) : 1;
 }
 
 std::string takeBlob(VipsBlob* blob) {
@@ -148,8 +146,9 @@ RenderedImage renderImage(const std::string& original, const ImageEdit& edit) {
         image = image.extract_area(left, top, cw, ch);
 
     if (image.has_alpha())
-        return RenderedImage{takeBlob(image.pngsave_buffer(vips::VImage::option()->set("strip", true))),
-                             "image/png", ".png"};
+        return RenderedImage{
+            takeBlob(image.pngsave_buffer(vips::VImage::option()->set("strip", true))), "image/png",
+            ".png"};
     return RenderedImage{
         takeBlob(image.jpegsave_buffer(vips::VImage::option()->set("Q", 90)->set("strip", true))),
         "image/jpeg", ".jpg"};

@@ -12,7 +12,9 @@ struct ImageEdit {
     int rotation = 0; // 0, 90, 180 or 270
     double x = 0, y = 0, width = 1, height = 1;
 
-    bool isIdentity() const { return rotation == 0 && x == 0 && y == 0 && width == 1 && height == 1; }
+    bool isIdentity() const {
+        return rotation == 0 && x == 0 && y == 0 && width == 1 && height == 1;
+    }
     // The same edit followed by a quarter turn (+90 clockwise, -90 counter-clockwise).
     ImageEdit rotated(int degrees) const;
     // The same edit followed by a crop in fractions of what it currently shows.

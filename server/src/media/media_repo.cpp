@@ -25,8 +25,8 @@ MediaRow readRow(const Statement& s) {
     row.displayFile = s.optText(8);
     row.displayMime = s.optText(9);
     row.displayBytes = s.int64(10);
-    row.edit = ImageEdit{static_cast<int>(s.int64(11)), s.real(12), s.real(13), s.real(14),
-                         s.real(15)};
+    row.edit =
+        ImageEdit{static_cast<int>(s.int64(11)), s.real(12), s.real(13), s.real(14), s.real(15)};
     row.caption = s.optText(16);
     row.lat = s.optReal(17);
     row.lng = s.optReal(18);
@@ -46,7 +46,9 @@ template <class T> Json orNull(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
-std::string select(const char* where) { return std::string("SELECT ") + columns + " FROM media " + where; }
+std::string select(const char* where) {
+    return std::string("SELECT ") + columns + " FROM media " + where;
+}
 
 } // namespace
 

@@ -130,8 +130,9 @@ PreparedFiles prepareFiles(Context& ctx, const httplib::Request& req) {
 
 std::optional<std::string> storedReply(Context& ctx, std::int64_t userId, const std::string& key) {
     return ctx.db.transaction([&](Connection& conn) -> std::optional<std::string> {
-        auto row = conn.query(
-            "SELECT response_json FROM idempotency_keys WHERE user_id = ? AND key = ?", userId, key);
+        auto row =
+            conn.query("SELECT response_json FROM idempotency_keys WHERE user_id = ? AND key = ?",
+                       userId, key);
         if (!row.next())
             return std::nullopt;
         return row.text(0);
@@ -276,8 +277,7 @@ void applyEdit(Context& ctx, std::int64_t photoId, const EditRequest& edit, Visi
         ctx.media.remove(name);
 }
 
-template <class Visible>
-void removeMedia(Context& ctx, std::int64_t photoId, Visible visible) {
+template <class Visible> void removeMedia(Context& ctx, std::int64_t photoId, Visible visible) {
     auto hold = ctx.locks.lock("media:" + std::to_string(photoId));
     const auto files = ctx.db.transaction([&](Connection& conn) {
         auto found = findMedia(conn, photoId);
@@ -299,9 +299,8 @@ auto inTripOf(std::int64_t tripId, std::int64_t userId) {
 }
 
 auto inLibraryOf(std::int64_t userId) {
-    return [userId](Connection&, const MediaRow& row) {
-        return !row.tripId && row.userId == userId;
-    };
+    return
+        [userId](Connection&, const MediaRow& row) { return !row.tripId && row.userId == userId; };
 }
 
 void listTripPhotos(Context& ctx, const httplib::Request& req, httplib::Response& res) {
@@ -374,7 +373,8 @@ void deleteUserPhoto(Context& ctx, const httplib::Request& req, httplib::Respons
 
 void storage(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     const auto user = requireUser(ctx, req);
-    const auto used = ctx.db.transaction([&](Connection& conn) { return usedBytes(conn, user.id); });
+    const auto used =
+        ctx.db.transaction([&](Connection& conn) { return usedBytes(conn, user.id); });
     sendJson(res, 200, Json{{"storage", storageJson(used, ctx.config.quotaBytes)}});
 }
 
@@ -407,7 +407,8 @@ void serveMedia(Context& ctx, const httplib::Request& req, httplib::Response& re
         ctx.db.transaction([&](Connection& conn) { return findMediaByToken(conn, token); });
     if (!row)
         throw HttpError(404, messages::notFound);
-    auto file = std::make_shared<std::ifstream>(ctx.media.path(row->servedFile()), std::ios::binary);
+    auto file =
+        std::make_shared<std::ifstream>(ctx.media.path(row->servedFile()), std::ios::binary);
     if (!*file)
         throw HttpError(404, messages::notFound);
     file->seekg(0, std::ios::end);

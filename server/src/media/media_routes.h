@@ -2,9 +2,8 @@
 
 #include "http/context.h"
 
-#include <httplib.h>
-
 #include <cstddef>
+#include <httplib.h>
 
 namespace voyalto {
 

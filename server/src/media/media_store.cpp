@@ -3,11 +3,10 @@
 #include "common/random.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace voyalto {
 

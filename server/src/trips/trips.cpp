@@ -8,7 +8,9 @@ namespace voyalto {
 
 namespace {
 
-std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t now() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 template <class T> Json orNull(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
@@ -24,8 +26,9 @@ std::int64_t createTrip(Connection& conn, std::int64_t ownerId, const NewTrip& t
               trip.destinationNameEl, trip.startDate, trip.endDate, trip.notes, trip.lat, trip.lng,
               trip.plan.dump(), now());
     const auto id = conn.lastInsertId();
-    conn.exec("INSERT INTO trip_members (trip_id, user_id, role, added_at) VALUES (?, ?, 'owner', ?)",
-              id, ownerId, now());
+    conn.exec(
+        "INSERT INTO trip_members (trip_id, user_id, role, added_at) VALUES (?, ?, 'owner', ?)", id,
+        ownerId, now());
     return id;
 }
 
@@ -38,12 +41,12 @@ TripRole tripRole(Connection& conn, std::int64_t tripId, std::int64_t userId) {
 }
 
 Json tripsJson(Connection& conn, std::int64_t userId) {
-    auto row = conn.query(
-        "SELECT t.id, t.title, t.travelers, t.transport, t.destination_name, t.destination_name_el, "
-        "t.start_date, t.end_date, t.notes, t.lat, t.lng, t.plan_json, m.role "
-        "FROM trips t JOIN trip_members m ON m.trip_id = t.id AND m.user_id = ? "
-        "ORDER BY t.id DESC",
-        userId);
+    auto row = conn.query("SELECT t.id, t.title, t.travelers, t.transport, t.destination_name, "
+                          "t.destination_name_el, "
+                          "t.start_date, t.end_date, t.notes, t.lat, t.lng, t.plan_json, m.role "
+                          "FROM trips t JOIN trip_members m ON m.trip_id = t.id AND m.user_id = ? "
+                          "ORDER BY t.id DESC",
+                          userId);
     Json trips = Json::array();
     while (row.next()) {
         const auto id = row.int64(0);
