@@ -65,7 +65,7 @@ Json storageJson(std::int64_t used, std::int64_t quota) {
     return Json{{"quotaBytes", quota},
                 {"usedBytes", used},
                 {"remainingBytes", remaining},
-                {"percentUsed", std::round(percent * 10) / 10}};
+                {"percentUsed", percent}};
 }
 
 // --- upload --------------------------------------------------------------------------------
