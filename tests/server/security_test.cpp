@@ -106,6 +106,16 @@ TEST(SecurityTest, UnknownPathsAnswerJsonNotFound) {
     }
 }
 
+TEST(SecurityTest, RangeHeadersOnlyApplyToMediaFiles) {
+    TestServer server;
+    Client client(server.port());
+    for (const std::string range : {"bytes=0-3", "bytes=100000-"}) {
+        auto reply = client.get("/api/auth/me.php", {{"Range", range}});
+        EXPECT_EQ(reply.status, 200) << range;
+        EXPECT_EQ(reply.body, R"({"user":null})") << range;
+    }
+}
+
 TEST(SecurityTest, AFaultAnswersAGenericErrorWithoutItsDetails) {
     TestServer server;
     Client client(server.port());

@@ -4,6 +4,7 @@
 #include "http/messages.h"
 
 #include <charconv>
+#include <utility>
 
 namespace voyalto {
 
@@ -39,6 +40,12 @@ std::int64_t requireIdParam(const httplib::Request& req, const char* name) {
     if (auto id = parseId(req.get_param_value(name)))
         return *id;
     throw HttpError(404, messages::notFound);
+}
+
+httplib::Ranges takeRanges(const httplib::Request& req) {
+    // Handlers receive the request as const, but it is the server's own mutable object for the
+    // duration of the exchange.
+    return std::exchange(const_cast<httplib::Request&>(req).ranges, {});
 }
 
 httplib::Server::Handler guarded(httplib::Server::Handler handler) {

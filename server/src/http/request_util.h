@@ -22,6 +22,11 @@ std::optional<std::int64_t> parseId(std::string_view text);
 // The id in query parameter `name`, or HttpError 404 when it is missing or malformed.
 std::int64_t requireIdParam(const httplib::Request& req, const char* name);
 
+// The byte ranges the library parsed from the Range header, cleared from the request. Left in
+// place, the library slices any response by them itself, trusting offsets nobody checked;
+// only the media files answer ranges, and they check them first.
+httplib::Ranges takeRanges(const httplib::Request& req);
+
 // Wraps a handler so that an HttpError it throws becomes the `{"error": ...}` response.
 httplib::Server::Handler guarded(httplib::Server::Handler handler);
 

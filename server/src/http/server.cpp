@@ -50,6 +50,8 @@ httplib::Server::HandlerResponse refuse(httplib::Response& res, int status, cons
 httplib::Server::HandlerResponse checkBeforeBody(const httplib::Request& req,
                                                  httplib::Response& res) {
     requestStart = Clock::now();
+    if (!req.path.starts_with("/api/media/"))
+        takeRanges(req);
     if (req.has_header("Content-Encoding") || req.has_header("Transfer-Encoding"))
         return refuse(res, 415, messages::encodingUnsupported);
     const bool takesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";

@@ -414,11 +414,7 @@ void serveMedia(Context& ctx, const httplib::Request& req, httplib::Response& re
     file->seekg(0, std::ios::end);
     const auto size = static_cast<std::size_t>(file->tellg());
 
-    // The library would apply the ranges it parsed again, trusting offsets we have not checked;
-    // we answer ranges ourselves, so it must see none. The request object is the server's own
-    // mutable state, handed to handlers as const.
-    const auto ranges = req.ranges;
-    const_cast<httplib::Request&>(req).ranges.clear();
+    const auto ranges = takeRanges(req);
 
     const auto etag = "\"" + row->servedFile().substr(row->servedFile().find('/') + 1) + "\"";
     res.set_header("ETag", etag);
