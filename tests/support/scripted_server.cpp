@@ -1,5 +1,6 @@
 #include "scripted_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 std::string ScriptedServer::Request::header(const std::string& name) const
@@ -10,19 +11,26 @@ std::string ScriptedServer::Request::header(const std::string& name) const
 
 ScriptedServer::ScriptedServer()
 {
-    const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
-        handle(req, res);
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res, nullptr);
+    });
+    // Bodies are read through a content reader so that multipart parts keep their order.
+    const auto withBody = [this](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
+        handle(req, res, &reader);
     };
-    server_.Get(".*", dispatch);
-    server_.Post(".*", dispatch);
-    server_.Put(".*", dispatch);
-    server_.Patch(".*", dispatch);
-    server_.Delete(".*", dispatch);
+    server_.Post(".*", withBody);
+    server_.Put(".*", withBody);
+    server_.Patch(".*", withBody);
+    server_.Delete(".*", withBody);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("scripted server: no free port");
+    // The socket already listens: requests made before the loop runs wait in its backlog.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    // stop() is lost on a server whose loop has not started yet.
+    while (!server_.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ScriptedServer::~ScriptedServer()
@@ -76,16 +84,34 @@ void ScriptedServer::clearRequests()
     requests_.clear();
 }
 
-void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
+void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader* reader)
 {
     Request recorded;
     recorded.method = req.method;
     recorded.target = req.target;
     recorded.path = req.path;
     recorded.headers.insert(req.headers.begin(), req.headers.end());
-    recorded.body = req.body;
-    for (const auto& [name, file] : req.files)
-        recorded.files.push_back(file);
+    httplib::Request withBody = req;
+    if (reader && req.is_multipart_form_data()) {
+        (*reader)(
+            [&](const httplib::MultipartFormData& part) {
+                recorded.files.push_back(part);
+                return true;
+            },
+            [&](const char* data, size_t length) {
+                recorded.files.back().content.append(data, length);
+                return true;
+            });
+        for (const auto& part : recorded.files)
+            withBody.files.emplace(part.name, part);
+    } else if (reader) {
+        (*reader)([&](const char* data, size_t length) {
+            recorded.body.append(data, length);
+            return true;
+        });
+        withBody.body = recorded.body;
+    }
     Handler handler;
     {
         std::lock_guard lock(mutex_);
@@ -95,7 +121,7 @@ void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
             handler = it->second;
     }
     if (handler) {
-        handler(req, res);
+        handler(withBody, res);
     } else {
         res.status = 404;
         res.set_content(R"({"error":"not scripted"})", "application/json");

@@ -19,7 +19,7 @@ public:
         std::string target; // path with its query, as sent
         std::string path;
         std::multimap<std::string, std::string, httplib::detail::ci> headers;
-        std::string body;
+        std::string body; // empty for multipart forms: their parts are in `files`
         httplib::MultipartFormDataItems files; // the parts of a multipart form, in order
 
         std::string header(const std::string& name) const;
@@ -43,7 +43,8 @@ public:
     void clearRequests();
 
 private:
-    void handle(const httplib::Request& req, httplib::Response& res);
+    void handle(const httplib::Request& req, httplib::Response& res,
+                const httplib::ContentReader* reader);
 
     httplib::Server server_;
     std::thread thread_;

@@ -63,6 +63,29 @@ QString headerSafeFileName(QString name)
     return name;
 }
 
+// Resolves "." and ".." segments as RFC 3986 says, and nothing else (doubled slashes stay).
+QString removeDotSegments(const QString& path)
+{
+    QStringList out;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QString& segment = segments[i];
+        const bool last = i == segments.size() - 1;
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            if (segment == QLatin1String("..") && out.size() > 1)
+                out.removeLast();
+            if (last)
+                out.append(QString()); // "/a/.." names the folder: keep its trailing slash
+            continue;
+        }
+        out.append(segment);
+    }
+    QString result = out.join(QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')) && !result.startsWith(QLatin1Char('/')))
+        result.prepend(QLatin1Char('/'));
+    return result;
+}
+
 struct DeleteLater {
     void operator()(QObject* o) const { o->deleteLater(); }
 };
@@ -116,7 +139,9 @@ QUrl ApiClient::buildUrl(const QString& baseUrl, const QString& path, const Pair
         }
         text += (text.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + encoded;
     }
-    return QUrl(text, QUrl::TolerantMode).adjusted(QUrl::NormalizePathSegments);
+    QUrl url(text, QUrl::TolerantMode);
+    url.setPath(removeDotSegments(url.path(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return url;
 }
 
 QCoro::Task<HttpResponse> ApiClient::get(QString path, Pairs query)
@@ -210,8 +235,12 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray verb, QUrl url,
     } else if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         rawReply = network_.sendCustomRequest(request, verb, *body);
-    } else {
+    } else if (verb == "GET") {
         rawReply = network_.sendCustomRequest(request, verb);
+    } else {
+        // Without a stated length a server cannot tell an empty body from one still coming.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        rawReply = network_.sendCustomRequest(request, verb, QByteArray());
     }
     std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
 
