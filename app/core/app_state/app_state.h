@@ -3,6 +3,8 @@
 #include "core/models/storage_status.h"
 #include "core/models/trip.h"
 #include "core/models/user.h"
+#include "core/storage/pending_upload.h"
+#include "core/storage/trip_sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -25,6 +27,7 @@ class UserPhotosService;
 class AlbumsService;
 class LocalMediaStore;
 class ConnectivityMonitor;
+class AccountFiles;
 
 // The app-wide state: the services and stores, and what the screens show (the user, the
 // trips, the storage status, ...). Screens read it and call its operations; every change
@@ -74,6 +77,7 @@ public:
     bool loadingTrips() const { return loadingTrips_; }
     const std::optional<QString>& tripsError() const { return tripsError_; }
     const std::optional<StorageStatus>& storage() const { return storage_; }
+    const QList<PendingUpload>& blockedUploads() const { return blockedUploads_; }
     bool myPhotosDownloaded() const { return myPhotosDownloaded_; }
 
     bool signedIn() const { return user_.has_value(); }
@@ -90,19 +94,64 @@ public:
     // Never throws: an unreadable status becomes none.
     QCoro::Task<void> refreshStorage();
 
+    // The server's trips merged with the cached copies (local notes win while dirty); the
+    // cached trips alone, with tripsError "offline", when the server cannot be reached.
+    QCoro::Task<void> loadTrips();
+    // Pushes dirty notes and queued photos, then refreshes what they change. One run at a
+    // time: a call while a run is under way waits for it and returns its summary. Nothing is
+    // sent while nobody is signed in.
+    QCoro::Task<SyncSummary> syncNow();
+    QCoro::Task<void> refreshBlockedUploads();
+    QCoro::Task<SyncSummary> retryBlockedUploads();
+    QCoro::Task<void> discardBlockedUploads();
+    QCoro::Task<void> refreshMyPhotosDownloadStatus();
+
+    // Sends the photo or video, or keeps it on the device when `sync` is false. A photo that
+    // cannot be sent is queued (blocked at once when the server refused it for good) and the
+    // caller is not told; a video that cannot be sent fails.
+    QCoro::Task<void> addTripPhoto(QString tripId, QString file, std::optional<QString> caption,
+                                   bool isVideo, bool sync, QString takenAt);
+    QCoro::Task<void> deleteTripPhoto(QString tripId, QString photoId);
+    QCoro::Task<void> setTripPhotoGroupLabel(QString tripId, QString photoId,
+                                             std::optional<QString> label);
+    // Saves the notes on the device (dirty), then sends them; a failure to send is silent.
+    QCoro::Task<void> updateNotesLocally(QString tripId, QString notes);
+    QCoro::Task<void> downloadTripForOffline(Trip trip);
+    // Notes still waiting to be sent are pushed first; when they cannot be, the trip's file
+    // stays (no longer marked downloaded) and only its photos go.
+    QCoro::Task<void> removeTripDownload(QString tripId);
+    QCoro::Task<void> downloadMyPhotos();
+    QCoro::Task<void> removeMyPhotosDownload();
+
     // Subscribes to connectivity changes: each report with some connection starts a sync.
     void _listenForReconnect();
 
 Q_SIGNALS:
     void changed();
-    // A sync started by a returning network has finished (or failed); for tests and logs.
+    // A sync started by a returning network has finished (or failed).
     void backgroundSyncFinished();
+    // The running sync has finished; calls that waited for it take its outcome.
+    void syncRunFinished();
 
 private:
     struct Wiring;
     explicit AppState(std::unique_ptr<Wiring> wiring);
     void notify() { Q_EMIT changed(); }
     QCoro::Task<void> syncInBackground();
+    QCoro::Task<SyncSummary> runSync();
+    void setUser(std::optional<OrvUser> user);
+    const Trip& findTrip(const QString& tripId) const;
+    // Saves the changed trip to the cache, then puts it into `trips`, then notifies.
+    void updateTrip(const Trip& changed);
+    void _appendPhotoToTrip(const QString& tripId, const TripPhoto& photo);
+    void _replaceTripPhotos(const QString& tripId, const QList<TripPhoto>& photos);
+
+    struct SyncRun {
+        bool finished = false;
+        SyncSummary summary;
+        std::exception_ptr error;
+    };
+    std::shared_ptr<SyncRun> runningSync_;
 
     std::unique_ptr<Wiring> wiring_; // owns the objects below and the ones only they use
 
@@ -120,11 +169,13 @@ private:
     AlbumsService* albumsService_;
     LocalMediaStore* localMediaStore_;
     ConnectivityMonitor* connectivity_;
+    AccountFiles* accountFiles_;
 
     std::optional<OrvUser> user_;
     QList<Trip> trips_;
     bool loadingTrips_ = false;
     std::optional<QString> tripsError_;
     std::optional<StorageStatus> storage_;
+    QList<PendingUpload> blockedUploads_;
     bool myPhotosDownloaded_ = false;
 };
