@@ -1,5 +1,6 @@
 // voyalto-server: the Voyalto service. Usage:
 //   voyalto-server --data-dir DIR --port N [--bind ADDR] [--quota-bytes N] [--secure-cookies]
+//                  [--content-dir DIR] [--reload-catalog]
 
 #include "http/server.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 void usage() {
     std::fprintf(stderr, "usage: voyalto-server --data-dir DIR --port N [--bind ADDR] "
-                         "[--quota-bytes N] [--secure-cookies]\n");
+                         "[--quota-bytes N] [--secure-cookies] [--content-dir DIR] "
+                         "[--reload-catalog]\n");
 }
 
 bool parseArgs(int argc, char** argv, voyalto::Config& config) {
@@ -36,6 +38,10 @@ bool parseArgs(int argc, char** argv, voyalto::Config& config) {
                 return false;
         } else if (arg == "--secure-cookies") {
             config.secureCookies = true;
+        } else if (arg == "--content-dir" && hasValue) {
+            config.contentDir = argv[++i];
+        } else if (arg == "--reload-catalog") {
+            config.reloadCatalog = true;
         } else {
             return false;
         }

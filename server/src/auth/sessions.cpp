@@ -52,8 +52,7 @@ void deleteSession(Connection& conn, const std::string& token) {
     conn.exec("DELETE FROM sessions WHERE token_hash = ?", sha256Hex(token));
 }
 
-std::string sessionToken(const httplib::Request& req) {
-    const std::string_view prefix = std::string_view(sessionCookieName);
+std::string cookieValue(const httplib::Request& req, std::string_view name) {
     for (std::size_t i = 0, n = req.get_header_value_count("Cookie"); i < n; ++i) {
         const auto value = req.get_header_value("Cookie", i);
         std::string_view header = value;
@@ -61,12 +60,15 @@ std::string sessionToken(const httplib::Request& req) {
             const auto semi = header.find(';');
             auto pair = trim(header.substr(0, semi));
             header = semi == std::string_view::npos ? std::string_view() : header.substr(semi + 1);
-            if (pair.size() > prefix.size() && pair.starts_with(prefix) &&
-                pair[prefix.size()] == '=')
-                return std::string(pair.substr(prefix.size() + 1));
+            if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=')
+                return std::string(pair.substr(name.size() + 1));
         }
     }
     return {};
+}
+
+std::string sessionToken(const httplib::Request& req) {
+    return cookieValue(req, sessionCookieName);
 }
 
 std::string sessionCookie(const std::string& token, bool secure) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace voyalto {
 
@@ -17,6 +18,8 @@ std::string createSession(Connection& conn, std::int64_t userId);
 std::optional<User> userForSession(Connection& conn, const std::string& token);
 void deleteSession(Connection& conn, const std::string& token);
 
+// The value of cookie `name` in the request's Cookie headers, or "" when there is none.
+std::string cookieValue(const httplib::Request& req, std::string_view name);
 // The session token from the request's Cookie header, or "" when there is none.
 std::string sessionToken(const httplib::Request& req);
 

@@ -92,6 +92,61 @@ CREATE TABLE album_photos (
     PRIMARY KEY (album_id, media_id)
 );
 )sql",
+        R"sql(
+CREATE TABLE countries (
+    slug TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_el TEXT
+);
+CREATE TABLE destinations (
+    id INTEGER PRIMARY KEY,
+    slug TEXT NOT NULL UNIQUE,
+    position INTEGER NOT NULL,
+    status TEXT NOT NULL,
+    name TEXT NOT NULL,
+    name_el TEXT,
+    country_slug TEXT NOT NULL REFERENCES countries(slug),
+    lat REAL NOT NULL,
+    lng REAL NOT NULL,
+    search_text TEXT NOT NULL,
+    has_naturist INTEGER NOT NULL,
+    cover_token TEXT,
+    content_json TEXT NOT NULL
+);
+CREATE INDEX destinations_position ON destinations(position);
+CREATE TABLE catalog_images (
+    token TEXT PRIMARY KEY,
+    destination_id INTEGER NOT NULL REFERENCES destinations(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    subtitle TEXT NOT NULL,
+    colour TEXT NOT NULL,
+    motif TEXT NOT NULL,
+    file TEXT
+);
+CREATE INDEX catalog_images_destination ON catalog_images(destination_id);
+CREATE TABLE age_confirmations (
+    token_hash TEXT PRIMARY KEY,
+    created_at INTEGER NOT NULL
+);
+ALTER TABLE users ADD COLUMN adult_confirmed_at INTEGER;
+CREATE TABLE destination_feedback (
+    id INTEGER PRIMARY KEY,
+    destination_slug TEXT NOT NULL,
+    type TEXT NOT NULL,
+    message TEXT NOT NULL,
+    email TEXT,
+    address TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE suggestions (
+    id INTEGER PRIMARY KEY,
+    destination TEXT NOT NULL,
+    message TEXT,
+    email TEXT,
+    address TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+)sql",
     };
     return steps;
 }

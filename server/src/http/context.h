@@ -10,6 +10,7 @@ class Database;
 class MediaStore;
 class LoginRateLimiter;
 class KeyedLocks;
+class WindowLimiter;
 
 struct Config {
     std::filesystem::path dataDir;
@@ -20,6 +21,12 @@ struct Config {
     bool secureCookies = false;
     // Decompression-bomb guard: images with more pixels than this are refused.
     std::int64_t maxImagePixels = 70'000'000;
+    // The catalog content (countries.json, destinations/); loaded when the catalog is empty.
+    std::filesystem::path contentDir = VOYALTO_DEFAULT_CONTENT_DIR;
+    // Load the content again at start even when the catalog has it already.
+    bool reloadCatalog = false;
+    // Feedback and suggestions per remote address and hour; bots get no further.
+    std::size_t submissionsPerHour = 10;
 };
 
 // What every route handler needs; owned by the Server, outliving all requests.
@@ -29,6 +36,7 @@ struct Context {
     MediaStore& media;
     LoginRateLimiter& loginLimiter;
     KeyedLocks& locks;
+    WindowLimiter& submissionLimiter;
 };
 
 } // namespace voyalto

@@ -39,4 +39,21 @@ inline constexpr const char* invalidField = "Μη έγκυρο πεδίο φόρ
 inline constexpr const char* invalidPhotoType = "Μη έγκυρος τύπος φωτογραφίας.";
 inline constexpr const char* rangeNotSatisfiable = "Μη έγκυρο εύρος.";
 
+inline constexpr const char* unknownDestination = "Δεν βρέθηκε αυτός ο προορισμός.";
+inline constexpr const char* invalidPage = "Μη έγκυρη σελίδα αποτελεσμάτων.";
+inline constexpr const char* invalidDays = "Οι μέρες του ταξιδιού πρέπει να είναι από 1 έως 14.";
+inline constexpr const char* invalidTravelers = "Τα άτομα πρέπει να είναι από 1 έως 20.";
+inline constexpr const char* invalidTransport = "Μη έγκυρο μέσο μετακίνησης.";
+inline constexpr const char* invalidSeason = "Μη έγκυρη εποχή.";
+inline constexpr const char* invalidPace = "Μη έγκυρος ρυθμός ταξιδιού.";
+inline constexpr const char* ageNotConfirmed =
+    "Χρειάζεται επιβεβαίωση ότι είσαι 18 ετών ή άνω.";
+inline constexpr const char* unknownBeach = "Δεν βρέθηκε αυτή η παραλία στον προορισμό του ταξιδιού.";
+inline constexpr const char* emptyMessage = "Γράψε ένα μήνυμα.";
+inline constexpr const char* emptyDestination = "Γράψε το όνομα του προορισμού.";
+inline constexpr const char* invalidFeedbackType = "Μη έγκυρο είδος σχολίου.";
+inline constexpr const char* textTooLong = "Το κείμενο είναι πολύ μεγάλο.";
+inline constexpr const char* tooManySubmissions =
+    "Έστειλες πολλά μηνύματα σε λίγο χρόνο. Δοκίμασε ξανά αργότερα.";
+
 } // namespace voyalto::messages

@@ -3,7 +3,10 @@
 #include "albums/album_routes.h"
 #include "auth/auth_routes.h"
 #include "auth/rate_limiter.h"
+#include "catalog/catalog_loader.h"
+#include "catalog/catalog_routes.h"
 #include "common/keyed_locks.h"
+#include "common/window_limiter.h"
 #include "db/database.h"
 #include "http/http_error.h"
 #include "http/messages.h"
@@ -11,6 +14,7 @@
 #include "media/image_ops.h"
 #include "media/media_routes.h"
 #include "media/media_store.h"
+#include "planner/planner_routes.h"
 #include "trips/trip_routes.h"
 
 #include <charconv>
@@ -106,12 +110,15 @@ const char* defaultErrorText(int status) {
 struct Server::Parts {
     explicit Parts(Config c)
         : db((std::filesystem::create_directories(c.dataDir), c.dataDir / "voyalto.db")),
-          media(c.dataDir / "media"), ctx{std::move(c), db, media, limiter, locks} {}
+          media(c.dataDir / "media"),
+          submissions(c.submissionsPerHour, std::chrono::hours(1)),
+          ctx{std::move(c), db, media, limiter, locks, submissions} {}
 
     Database db;
     MediaStore media;
     LoginRateLimiter limiter;
     KeyedLocks locks;
+    WindowLimiter submissions;
     Context ctx;
     httplib::Server http;
 };
@@ -148,6 +155,14 @@ Server::Server(Config config) : parts_(std::make_unique<Parts>(std::move(config)
     registerTripRoutes(http, ctx);
     registerMediaRoutes(http, ctx);
     registerAlbumRoutes(http, ctx);
+    registerCatalogRoutes(http, ctx);
+    registerPlannerRoutes(http, ctx);
+
+    const auto loaded = ctx.db.transaction([&](Connection& conn) {
+        return loadCatalog(conn, ctx.config.contentDir, ctx.config.reloadCatalog);
+    });
+    for (const auto& file : loaded.obsoleteFiles)
+        ctx.media.remove(file);
 }
 
 Server::~Server() = default;

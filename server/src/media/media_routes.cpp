@@ -1,6 +1,7 @@
 #include "media/media_routes.h"
 
 #include "auth/auth_routes.h"
+#include "catalog/catalog_media.h"
 #include "common/keyed_locks.h"
 #include "common/random.h"
 #include "db/database.h"
@@ -401,10 +402,26 @@ std::optional<std::pair<std::size_t, std::size_t>> resolveRange(const httplib::R
     return std::pair{begin, end - begin + 1};
 }
 
-void serveMedia(Context& ctx, const httplib::Request& req, httplib::Response& res) {
-    const auto token = req.matches[1].str();
+struct ServedFile {
+    std::string file, mime;
+    const std::string& servedFile() const { return file; }
+    const std::string& servedMime() const { return mime; }
+};
+
+// A user's upload, or else one of the catalog's illustrations, which share the URL space.
+std::optional<ServedFile> servedFile(Context& ctx, const std::string& token) {
     const auto row =
         ctx.db.transaction([&](Connection& conn) { return findMediaByToken(conn, token); });
+    if (row)
+        return ServedFile{row->servedFile(), row->servedMime()};
+    if (auto file = catalogImageFile(ctx, token))
+        return ServedFile{*file, "image/jpeg"};
+    return std::nullopt;
+}
+
+void serveMedia(Context& ctx, const httplib::Request& req, httplib::Response& res) {
+    const auto token = req.matches[1].str();
+    const auto row = servedFile(ctx, token);
     if (!row)
         throw HttpError(404, messages::notFound);
     auto file =

@@ -81,6 +81,25 @@ void setTripNotes(Connection& conn, std::int64_t tripId, const std::string& note
     conn.exec("UPDATE trips SET notes = ? WHERE id = ?", notes, tripId);
 }
 
+void replaceTripPlan(Connection& conn, std::int64_t tripId, const NewTrip& trip) {
+    conn.exec("UPDATE trips SET title = ?, travelers = ?, transport = ?, destination_name = ?, "
+              "destination_name_el = ?, lat = ?, lng = ?, plan_json = ? WHERE id = ?",
+              trip.title, trip.travelers, trip.transport, trip.destinationName,
+              trip.destinationNameEl, trip.lat, trip.lng, trip.plan.dump(), tripId);
+}
+
+Json tripPlan(Connection& conn, std::int64_t tripId) {
+    auto row = conn.query("SELECT plan_json FROM trips WHERE id = ?", tripId);
+    if (!row.next())
+        return Json::object();
+    Json plan = Json::parse(row.text(0), nullptr, false);
+    return plan.is_object() ? plan : Json::object();
+}
+
+void setTripPlan(Connection& conn, std::int64_t tripId, const Json& plan) {
+    conn.exec("UPDATE trips SET plan_json = ? WHERE id = ?", plan.dump(), tripId);
+}
+
 std::vector<std::string> deleteTrip(Connection& conn, std::int64_t tripId) {
     std::vector<std::string> files;
     for (const auto& media : tripMedia(conn, tripId))

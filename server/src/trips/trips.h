@@ -34,6 +34,13 @@ Json tripsJson(Connection& conn, std::int64_t userId);
 
 void setTripNotes(Connection& conn, std::int64_t tripId, const std::string& notes);
 
+// A new plan for an existing trip: what the planner decides (title, travellers, transport,
+// destination, coordinates, plan) is replaced; notes, dates, members and media stay.
+void replaceTripPlan(Connection& conn, std::int64_t tripId, const NewTrip& trip);
+// The trip's stored plan; an empty object when it has none.
+Json tripPlan(Connection& conn, std::int64_t tripId);
+void setTripPlan(Connection& conn, std::int64_t tripId, const Json& plan);
+
 // Deletes the trip with its members and media; returns the media files to remove afterwards.
 std::vector<std::string> deleteTrip(Connection& conn, std::int64_t tripId);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "catalog/catalog_repo.h"
+
+#include <string>
+
+namespace voyalto {
+
+// A JPEG illustration for the catalog: the destination's colour, a simple scene for its motif
+// (island, sea, mountain, city, lake) and the title and subtitle written on it. No photograph is
+// ever fetched from elsewhere; these are ours to show and to license.
+std::string drawCatalogImage(const CatalogImage& image);
+
+} // namespace voyalto
