@@ -9,7 +9,7 @@ std::string ScriptedServer::Request::header(const std::string& name) const
     return it == headers.end() ? std::string() : it->second;
 }
 
-ScriptedServer::ScriptedServer()
+ScriptedServer::ScriptedServer(int port)
 {
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         handle(req, res, nullptr);
@@ -23,7 +23,12 @@ ScriptedServer::ScriptedServer()
     server_.Put(".*", withBody);
     server_.Patch(".*", withBody);
     server_.Delete(".*", withBody);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    // One request per connection: a kept-alive connection would hold stop() for seconds.
+    server_.set_keep_alive_max_count(1);
+    if (port == 0)
+        port_ = server_.bind_to_any_port("127.0.0.1");
+    else if (server_.bind_to_port("127.0.0.1", port))
+        port_ = port;
     if (port_ <= 0)
         throw std::runtime_error("scripted server: no free port");
     // The socket already listens: requests made before the loop runs wait in its backlog.

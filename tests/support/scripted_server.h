@@ -26,7 +26,8 @@ public:
     };
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    ScriptedServer();
+    // On a free port, or on a given one (to come back after a test took the server away).
+    explicit ScriptedServer(int port = 0);
     ~ScriptedServer();
 
     // Answers `method` requests to `path` (without the query); later calls replace earlier ones.
