@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     registerPlatformFacilities();
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/")); // where the app's own QML module lives
     // Started from the event loop, so that a failing start can end it.
     QTimer::singleShot(0, &app, [&engine] { start(engine); });
     return app.exec();

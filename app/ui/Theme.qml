@@ -6,6 +6,6 @@ QtObject {
     readonly property color seed: "#14456E"       // deep blue: app bars, filled buttons
     readonly property color sand: "#C29E63"       // sand gold: accents, floating button
     readonly property color background: "#F7F4EC" // warm off-white behind every screen
-    readonly property color onSeed: "#FFFFFF"
-    readonly property color onBackground: "#1B1B1F"
+    readonly property color textOnSeed: "#FFFFFF"
+    readonly property color textOnBackground: "#1B1B1F"
 }

@@ -14,7 +14,7 @@ ApplicationWindow {
     Material.primary: Theme.seed
     Material.accent: Theme.sand
     Material.background: Theme.background
-    Material.foreground: Theme.onBackground
+    Material.foreground: Theme.textOnBackground
 
     StackView {
         id: stack

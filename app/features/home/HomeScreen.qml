@@ -12,7 +12,7 @@ Page {
         background: Rectangle { color: Theme.seed }
         Label {
             text: "Voyalto"
-            color: Theme.onSeed
+            color: Theme.textOnSeed
             font.pixelSize: 20
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
