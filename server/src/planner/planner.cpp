@@ -33,6 +33,12 @@ bool inSeason(const Json& stop, const std::string& season) {
     return !(stop["kind"] == "beach" && season == "winter");
 }
 
+// Morning, afternoon or evening: a good day has a bit of each before it doubles up on any.
+int slotOf(const Json& stop) {
+    const int at = minutesOf(stop["time"]);
+    return at < 12 * 60 ? 0 : at < 17 * 60 ? 1 : 2;
+}
+
 bool repeatable(const Json& stop) {
     const auto& kind = stop["kind"];
     return kind == "beach" || kind == "food" || kind == "walk" || kind == "sunset";
@@ -104,11 +110,19 @@ private:
         return out;
     }
 
+    // Adds the stop unless it is there already, or it is a second meal in the same part of the
+    // day, or (while `spread`) its part of the day is taken.
     void take(std::vector<Pick>& picks, std::set<const Json*>& today, std::size_t area,
-              std::size_t index, bool again) {
+              std::size_t index, bool again, bool spread) {
         const Json* stop = &areas_[area]["stops"][index];
         if (today.contains(stop))
             return;
+        const bool meal = (*stop)["kind"] == "food";
+        for (const auto& pick : picks) {
+            const bool sameSlot = slotOf(*pick.stop) == slotOf(*stop);
+            if (sameSlot && (spread || (meal && (*pick.stop)["kind"] == "food")))
+                return;
+        }
         today.insert(stop);
         used_.insert({area, index});
         picks.push_back({stop, again, !ownVehicle_ && areas_[area]["car"].get<bool>()});
@@ -118,32 +132,65 @@ private:
         std::vector<Pick> picks;
         std::set<const Json*> today;
         const auto full = [&] { return static_cast<int>(picks.size()) >= perDay_; };
-        // The day's own area first, then the next areas in visiting order.
-        for (std::size_t step = 0; step < order_.size() && !full(); ++step) {
-            const auto area = order_[(dayIndex(mainArea) + step) % order_.size()];
-            for (auto i : fresh(area, lateStart(day)))
-                if (!full())
-                    take(picks, today, area, i, false);
+        const auto position = static_cast<std::size_t>(day - 1) % order_.size();
+        const bool firstRound = static_cast<std::size_t>(day - 1) < order_.size();
+        // Areas whose own day has passed, nearest first; in later rounds every other area.
+        std::vector<std::size_t> visited, ahead;
+        for (std::size_t step = 1; step < order_.size(); ++step) {
+            const auto back = (position + order_.size() - step) % order_.size();
+            if (!firstRound || back < position)
+                visited.push_back(order_[back]);
+            if (firstRound && position + step < order_.size())
+                ahead.push_back(order_[position + step]);
         }
-        // A long stay runs out of new places: return to the best of the area, starting with
-        // what bears repeating (a beach, a walk, a table, a sunset).
-        for (int relaxed = 0; relaxed < 2 && !full(); ++relaxed)
-            for (std::size_t step = 0; step < order_.size() && !full(); ++step) {
-                const auto area = order_[(dayIndex(mainArea) + step) % order_.size()];
-                const auto& stops = areas_[area]["stops"];
-                for (std::size_t i = 0; i < stops.size() && !full(); ++i)
-                    if (inSeason(stops[i], a_.season) && (relaxed || repeatable(stops[i])))
-                        take(picks, today, area, i, true);
-            }
+        // A day trip fills a day of its own area; never an arrival afternoon or someone
+        // else's day.
+        const auto fits = [&](std::size_t area, std::size_t i) {
+            return areas_[area]["stops"][i]["kind"] != "daytrip" ||
+                   (area == mainArea && !lateStart(day));
+        };
+        bool spread = true;
+        const auto takeFresh = [&](std::size_t area) {
+            for (auto i : fresh(area, lateStart(day)))
+                if (!full() && fits(area, i))
+                    take(picks, today, area, i, false, spread);
+        };
+        // Going back to a place: first what bears repeating (a beach, a walk, a table, a
+        // sunset), and only when nothing else is left, anything.
+        const auto takeAgain = [&](std::size_t area, bool anything) {
+            const auto& stops = areas_[area]["stops"];
+            for (std::size_t i = 0; i < stops.size() && !full(); ++i)
+                if (inSeason(stops[i], a_.season) && (anything || repeatable(stops[i])) &&
+                    fits(area, i))
+                    take(picks, today, area, i, true, spread);
+        };
+
+        // Each source is read twice: first for a stop in each part of the day (morning,
+        // afternoon, evening), then for whatever the pace still asks for.
+        const auto twice = [&](auto&& source) {
+            spread = true;
+            source();
+            spread = false;
+            source();
+        };
+        twice([&] { takeFresh(mainArea); });
+        twice([&] {
+            for (auto area : visited)
+                takeFresh(area);
+        });
+        takeAgain(mainArea, false);
+        for (auto area : visited)
+            takeAgain(area, false);
+        // Places saved for their own day come forward only when nothing else is left.
+        for (auto area : ahead)
+            takeFresh(area);
+        takeAgain(mainArea, true);
+        for (auto area : visited)
+            takeAgain(area, true);
         std::stable_sort(picks.begin(), picks.end(), [](const Pick& x, const Pick& y) {
             return minutesOf((*x.stop)["time"]) < minutesOf((*y.stop)["time"]);
         });
         return picks;
-    }
-
-    std::size_t dayIndex(std::size_t area) const {
-        return static_cast<std::size_t>(std::find(order_.begin(), order_.end(), area) -
-                                        order_.begin());
     }
 
     Json schedule(int day, const std::vector<Pick>& picks) const {
@@ -155,7 +202,8 @@ private:
             const int left = count - i;
             // Keep room for the stops still to come before the day ends.
             const int latest = dayEnds - (left - 1) * 60;
-            int at = std::max(minutesOf(stop["time"]), cursor);
+            // Times on a plan read best in quarters of an hour.
+            int at = (std::max(minutesOf(stop["time"]), cursor) + 14) / 15 * 15;
             at = std::max(cursor, std::min(at, latest));
             const int stay =
                 std::max(30, std::min(stop["minutes"].get<int>(), (dayEnds - at) / left));
