@@ -56,6 +56,11 @@ void AccountFiles::switchTo(const QString& userId) const
             move(live, target);
         }
     }
+    // The owner record changes once the previous owner's files are parked and before the new
+    // owner's come back: a switch cut short in between is finished by the next sign-in
+    // without ever parking one account's files under another's name.
+    if (previous != userId)
+        writeFileAtomically(documentsDir_ + QStringLiteral("/account-owner"), userId.toUtf8(), 0600);
     const QString mine = parkingFolder(userId);
     for (const char* name : accountFolders) {
         const QString parked = mine + QLatin1Char('/') + QLatin1String(name);
@@ -63,6 +68,4 @@ void AccountFiles::switchTo(const QString& userId) const
         if (QFileInfo::exists(parked) && !QFileInfo::exists(live))
             move(parked, live);
     }
-    if (previous != userId)
-        writeFileAtomically(documentsDir_ + QStringLiteral("/account-owner"), userId.toUtf8(), 0600);
 }

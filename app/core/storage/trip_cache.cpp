@@ -30,7 +30,9 @@ QList<Trip> TripCache::all() const
 {
     QList<Trip> trips;
     const QDir dir(tripsDir());
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Unsorted))
+    // Name filters ignore case unless told otherwise: "BACKUP.JSON" is not a trip file.
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted))
         trips.append(readTripFile(dir.filePath(name)));
     return trips;
 }

@@ -9,6 +9,7 @@ Page {
     background: Rectangle { color: Theme.background }
 
     header: ToolBar {
+        implicitHeight: 56
         background: Rectangle { color: Theme.seed }
         Label {
             text: "Τα ταξίδια μου"
