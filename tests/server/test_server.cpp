@@ -54,8 +54,11 @@ Client::Client(int port) : http_("127.0.0.1", port) {
 }
 
 httplib::Headers Client::withCookie(httplib::Headers headers) const {
-    if (!cookie.empty())
-        headers.emplace("Cookie", cookie);
+    std::string all = cookie;
+    for (const auto& [name, pair] : otherCookies)
+        all += (all.empty() ? "" : "; ") + pair;
+    if (!all.empty())
+        headers.emplace("Cookie", all);
     return headers;
 }
 
@@ -65,11 +68,18 @@ Reply Client::finish(const httplib::Result& result) {
     Reply reply{result->status, result->body, Json(), result->headers};
     if (result->get_header_value("Content-Type").starts_with("application/json"))
         reply.json = Json::parse(result->body);
-    const auto setCookie = result->get_header_value("Set-Cookie");
-    if (!setCookie.empty()) {
+    const auto [first, last] = result->headers.equal_range("Set-Cookie");
+    for (auto it = first; it != last; ++it) {
+        const auto& setCookie = it->second;
         const auto pair = setCookie.substr(0, setCookie.find(';'));
+        const auto name = pair.substr(0, pair.find('='));
         const bool expired = setCookie.find("Max-Age=0") != std::string::npos;
-        cookie = expired ? std::string() : pair;
+        if (name == "voyalto_session")
+            cookie = expired ? std::string() : pair;
+        else if (expired)
+            otherCookies.erase(name);
+        else
+            otherCookies[name] = pair;
     }
     return reply;
 }

@@ -43,7 +43,7 @@ public:
     Database& db() { return server_->database(); }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
 
-    // Trips come from the planner, which is not served yet; tests store them directly.
+    // Stores a trip directly, for tests that need one without going through the planner.
     std::string createTrip(const std::string& ownerId, NewTrip trip = {});
 
 private:
@@ -83,6 +83,7 @@ public:
     // Signs up and keeps the session; returns the user record.
     Json signup(const std::string& email, const std::string& password = "correct horse");
     std::string cookie; // "name=value" of the session, "" when none
+    std::map<std::string, std::string> otherCookies; // by name: "name=value"
 
 private:
     Reply finish(const httplib::Result& result);
