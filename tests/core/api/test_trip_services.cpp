@@ -20,18 +20,16 @@ namespace {
 
 const char* const photoAnswer = R"({"photo":{"id":"p1","url":"/media/p1.jpg","kind":"photo"}})";
 
-template<typename T>
-QCoro::Task<void> discardResult(QCoro::Task<T> task)
-{
+template <typename T> QCoro::Task<void> discardResult(QCoro::Task<T> task) {
     co_await std::move(task);
 }
 
 class TripServices : public ::testing::Test {
 protected:
     TripServices()
-        : client(server.baseUrl(), new PersistentCookieJar(dir.path() + QStringLiteral("/.cookies"))),
-          trips(client), uploads(client), library(client)
-    {
+        : client(server.baseUrl(),
+                 new PersistentCookieJar(dir.path() + QStringLiteral("/.cookies"))),
+          trips(client), uploads(client), library(client) {
         photoFile = dir.path() + QStringLiteral("/IMG_0001.jpg");
         QFile f(photoFile);
         f.open(QIODevice::WriteOnly);
@@ -39,11 +37,11 @@ protected:
     }
 
     // Every endpoint of these services answers 200 with a body each reader accepts.
-    void answerEverything()
-    {
+    void answerEverything() {
         const std::string any = R"({"photo":{"id":"p1","url":"/m/p1.jpg"},"trips":[],"photos":[]})";
         for (const char* method : {"GET", "POST", "PATCH", "DELETE"})
-            for (const char* path : {"/api/trips.php", "/api/trip-photos.php", "/api/user-photos.php"})
+            for (const char* path :
+                 {"/api/trips.php", "/api/trip-photos.php", "/api/user-photos.php"})
                 server.onJson(method, path, 200, any);
     }
 
@@ -75,8 +73,7 @@ public:
     QString file() const { return photoFile; }
 };
 
-TEST_P(RequestForm, GoesToItsPathWithIdsAsTheyAre)
-{
+TEST_P(RequestForm, GoesToItsPathWithIdsAsTheyAre) {
     answerEverything();
     runTask(GetParam().call(*this));
     const auto requests = server.requests();
@@ -89,7 +86,9 @@ TEST_P(RequestForm, GoesToItsPathWithIdsAsTheyAre)
 }
 
 using S = TripServices;
-RequestForm& as(S& s) { return static_cast<RequestForm&>(s); }
+RequestForm& as(S& s) {
+    return static_cast<RequestForm&>(s);
+}
 const QString tripId = QStringLiteral("trip-42");
 const QString photoId = QStringLiteral("ph_9");
 
@@ -99,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"TripsList", [](S& s) { return discardResult(as(s).tripsService().list()); },
                     "GET", "/api/trips.php", ""},
         RequestCase{"UpdateNotes",
-                    [](S& s) { return as(s).tripsService().updateNotes(QStringLiteral("Φέρε \"καπέλο\"\n"), tripId); },
+                    [](S& s) {
+                        return as(s).tripsService().updateNotes(QStringLiteral("Φέρε \"καπέλο\"\n"),
+                                                                tripId);
+                    },
                     "PATCH", "/api/trips.php?id=trip-42", R"({"notes":"Φέρε \"καπέλο\"\n"})"},
         RequestCase{"UpdateNotesEmpty",
                     [](S& s) { return as(s).tripsService().updateNotes(QString(), tripId); },
@@ -122,9 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                             {}, as(s).file(), QStringLiteral("2024-07-31"), tripId));
                     },
                     "POST", "/api/trip-photos.php?tripId=trip-42", nullptr},
-        RequestCase{"PatchTripPhoto",
-                    [](S& s) { return as(s).uploadService().patchTripPhoto(tripId, photoId, 90, {}); },
-                    "PATCH", "/api/trip-photos.php?tripId=trip-42&photoId=ph_9", R"({"rotate":90})"},
+        RequestCase{
+            "PatchTripPhoto",
+            [](S& s) { return as(s).uploadService().patchTripPhoto(tripId, photoId, 90, {}); },
+            "PATCH", "/api/trip-photos.php?tripId=trip-42&photoId=ph_9", R"({"rotate":90})"},
         RequestCase{"PatchUserPhoto",
                     [](S& s) { return as(s).uploadService().patchUserPhoto(photoId, {}, -90); },
                     "PATCH", "/api/user-photos.php?photoId=ph_9", R"({"rotate":-90})"},
@@ -132,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](S& s) { return as(s).uploadService().deleteTripPhoto(tripId, photoId); },
                     "DELETE", "/api/trip-photos.php?tripId=trip-42&photoId=ph_9", ""},
         RequestCase{"DeleteUserPhoto",
-                    [](S& s) { return as(s).uploadService().deleteUserPhoto(photoId); },
-                    "DELETE", "/api/user-photos.php?photoId=ph_9", ""},
-        RequestCase{"LibraryList", [](S& s) { return discardResult(as(s).libraryService().list()); },
-                    "GET", "/api/user-photos.php", ""}),
+                    [](S& s) { return as(s).uploadService().deleteUserPhoto(photoId); }, "DELETE",
+                    "/api/user-photos.php?photoId=ph_9", ""},
+        RequestCase{"LibraryList",
+                    [](S& s) { return discardResult(as(s).libraryService().list()); }, "GET",
+                    "/api/user-photos.php", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -157,8 +161,7 @@ struct FormCase {
 
 class PhotoForm : public TripServices, public ::testing::WithParamInterface<FormCase> {
 protected:
-    void expectForm(const std::string& fileField)
-    {
+    void expectForm(const std::string& fileField) {
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 1u);
         const auto& parts = requests[0].files;
@@ -175,8 +178,7 @@ protected:
     }
 };
 
-TEST_P(PhotoForm, TripPhotoSendsGivenFieldsInOrderThenTheFile)
-{
+TEST_P(PhotoForm, TripPhotoSendsGivenFieldsInOrderThenTheFile) {
     server.onJson("POST", "/api/trip-photos.php", 201, photoAnswer);
     const FormCase& c = GetParam();
     const TripPhoto photo =
@@ -185,8 +187,7 @@ TEST_P(PhotoForm, TripPhotoSendsGivenFieldsInOrderThenTheFile)
     expectForm("photo");
 }
 
-TEST_P(PhotoForm, UserPhotoSendsTheSameForm)
-{
+TEST_P(PhotoForm, UserPhotoSendsTheSameForm) {
     server.onJson("POST", "/api/user-photos.php", 201, photoAnswer);
     const FormCase& c = GetParam();
     runTask(uploads.uploadUserPhoto(c.caption, photoFile, c.lat, c.lng, c.takenAt));
@@ -198,21 +199,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormCase{"NothingGivenSendsTheFileOnly", {}, {}, {}, {}, {}},
         FormCase{"Everything",
-                 QStringLiteral("Ακρόπολη"), 38.0, 23.7275, QStringLiteral("2024-07-31"),
-                 {{"caption", "Ακρόπολη"}, {"lat", "38.0"}, {"lng", "23.7275"},
+                 QStringLiteral("Ακρόπολη"),
+                 38.0,
+                 23.7275,
+                 QStringLiteral("2024-07-31"),
+                 {{"caption", "Ακρόπολη"},
+                  {"lat", "38.0"},
+                  {"lng", "23.7275"},
                   {"takenAt", "2024-07-31"}}},
         FormCase{"WholeNegativeAndZero", {}, -9.0, 0.0, {}, {{"lat", "-9.0"}, {"lng", "0.0"}}},
-        FormCase{"FullPrecisionKept", {}, 37.9715512345678, -122.41941550000001, {},
+        FormCase{"FullPrecisionKept",
+                 {},
+                 37.9715512345678,
+                 -122.41941550000001,
+                 {},
                  {{"lat", "37.9715512345678"}, {"lng", "-122.41941550000001"}}},
-        FormCase{"OnlyLngAndDate", {}, {}, 0.1, QStringLiteral("2024-01-02"),
+        FormCase{"OnlyLngAndDate",
+                 {},
+                 {},
+                 0.1,
+                 QStringLiteral("2024-01-02"),
                  {{"lng", "0.1"}, {"takenAt", "2024-01-02"}}},
         FormCase{"EmptyCaptionIsGiven", QStringLiteral(""), {}, {}, {}, {{"caption", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TripServices, VideoFormHasCaptionWhenGivenThenAlwaysTakenAtThenTheVideo)
-{
+TEST_F(TripServices, VideoFormHasCaptionWhenGivenThenAlwaysTakenAtThenTheVideo) {
     server.onJson("POST", "/api/trip-photos.php", 201, photoAnswer);
-    runTask(uploads.uploadTripVideo(QStringLiteral("Βουτιά"), photoFile, QStringLiteral("2024-08-01"), tripId));
+    runTask(uploads.uploadTripVideo(QStringLiteral("Βουτιά"), photoFile,
+                                    QStringLiteral("2024-08-01"), tripId));
     runTask(uploads.uploadTripVideo({}, photoFile, QStringLiteral("2024-08-02"), tripId));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -230,8 +244,7 @@ TEST_F(TripServices, VideoFormHasCaptionWhenGivenThenAlwaysTakenAtThenTheVideo)
     EXPECT_EQ(without[1].name, "video");
 }
 
-TEST_F(TripServices, IdempotencyKeyTravelsAsAHeaderOnlyWhenGiven)
-{
+TEST_F(TripServices, IdempotencyKeyTravelsAsAHeaderOnlyWhenGiven) {
     server.onJson("POST", "/api/trip-photos.php", 201, photoAnswer);
     server.onJson("POST", "/api/user-photos.php", 201, photoAnswer);
     const QString key = QStringLiteral("6f1c2a3e-8d4b-4e5f-9a7b-0c1d2e3f4a5b");
@@ -258,8 +271,7 @@ struct PatchCase {
 
 class TripPhotoPatch : public TripServices, public ::testing::WithParamInterface<PatchCase> {};
 
-TEST_P(TripPhotoPatch, SendsOnlyWhatWasPassedInFixedOrder)
-{
+TEST_P(TripPhotoPatch, SendsOnlyWhatWasPassedInFixedOrder) {
     server.onJson("PATCH", "/api/trip-photos.php", 200, "{}");
     const PatchCase& c = GetParam();
     runTask(uploads.patchTripPhoto(tripId, photoId, c.rotate, c.crop, c.groupLabel));
@@ -277,21 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"LabelPassedAsNoneClearsIt", {}, {}, noLabel, R"({"groupLabel":null})"},
         PatchCase{"LabelNotPassedIsLeftOut", 90, {}, {}, R"({"rotate":90})"},
         PatchCase{"NothingPassed", {}, {}, {}, R"({})"},
-        PatchCase{"AllThreeInOrder", -90, CropRect{0.1, 0.2, 0.5, 0.25},
-                  std::optional<QString>(QStringLiteral("Μέρα 1")),
-                  R"({"rotate":-90,"crop":{"x":0.1,"y":0.2,"width":0.5,"height":0.25},"groupLabel":"Μέρα 1"})"},
-        PatchCase{"CropOfWholeNumbersStaysReal", {}, CropRect{0, 0, 1, 1}, {},
+        PatchCase{
+            "AllThreeInOrder", -90, CropRect{0.1, 0.2, 0.5, 0.25},
+            std::optional<QString>(QStringLiteral("Μέρα 1")),
+            R"({"rotate":-90,"crop":{"x":0.1,"y":0.2,"width":0.5,"height":0.25},"groupLabel":"Μέρα 1"})"},
+        PatchCase{"CropOfWholeNumbersStaysReal",
+                  {},
+                  CropRect{0, 0, 1, 1},
+                  {},
                   R"({"crop":{"x":0.0,"y":0.0,"width":1.0,"height":1.0}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TripServices, UserPhotoPatchPutsRotateBeforeCrop)
-{
+TEST_F(TripServices, UserPhotoPatchPutsRotateBeforeCrop) {
     server.onJson("PATCH", "/api/user-photos.php", 200, "{}");
     runTask(uploads.patchUserPhoto(photoId, CropRect{0.25, 0, 0.5, 1}, 90));
     runTask(uploads.patchUserPhoto(photoId, CropRect{0.25, 0, 0.5, 1}, {}));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].body, R"({"rotate":90,"crop":{"x":0.25,"y":0.0,"width":0.5,"height":1.0}})");
+    EXPECT_EQ(requests[0].body,
+              R"({"rotate":90,"crop":{"x":0.25,"y":0.0,"width":0.5,"height":1.0}})");
     EXPECT_EQ(requests[1].body, R"({"crop":{"x":0.25,"y":0.0,"width":0.5,"height":1.0}})");
 }
 
@@ -307,8 +323,7 @@ struct ListCase {
 
 class TripsList : public TripServices, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(TripsList, ReadsTheTripsMemberInServerOrder)
-{
+TEST_P(TripsList, ReadsTheTripsMemberInServerOrder) {
     server.onJson("GET", "/api/trips.php", 200, GetParam().body);
     if (GetParam().rejected) {
         EXPECT_THROW(runTask(trips.list()), JsonTypeError);
@@ -326,9 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Null", R"({"trips":null})", {}, false},
         ListCase{"Missing", R"({"ok":true})", {}, false},
         ListCase{"Empty", R"({"trips":[]})", {}, false},
-        ListCase{"ServerOrderKept",
-                 R"({"trips":[{"id":"z9","title":"Νάξος"},{"id":"a1","title":"Κρήτη"},{"id":"m5"}]})",
-                 {"z9", "a1", "m5"}, false},
+        ListCase{
+            "ServerOrderKept",
+            R"({"trips":[{"id":"z9","title":"Νάξος"},{"id":"a1","title":"Κρήτη"},{"id":"m5"}]})",
+            {"z9", "a1", "m5"},
+            false},
         ListCase{"TripsAString", R"({"trips":"none"})", {}, true},
         ListCase{"TripsAnObject", R"({"trips":{"id":"a1"}})", {}, true},
         ListCase{"ElementNotAnObject", R"({"trips":[{"id":"a1"},7]})", {}, true},
@@ -337,8 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LibraryList : public TripServices, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(LibraryList, ReadsThePhotosMemberInServerOrder)
-{
+TEST_P(LibraryList, ReadsThePhotosMemberInServerOrder) {
     server.onJson("GET", "/api/user-photos.php", 200, GetParam().body);
     if (GetParam().rejected) {
         EXPECT_THROW(runTask(library.list()), JsonTypeError);
@@ -352,13 +368,15 @@ TEST_P(LibraryList, ReadsThePhotosMemberInServerOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LibraryList,
-    ::testing::Values(ListCase{"Null", R"({"photos":null})", {}, false},
-                      ListCase{"Missing", R"({})", {}, false},
-                      ListCase{"ServerOrderKept",
-                               R"({"photos":[{"id":"b","url":"/m/b.jpg"},{"id":"a","url":"/m/a.jpg","kind":"video"}]})",
-                               {"b", "a"}, false},
-                      ListCase{"PhotosAString", R"({"photos":"b"})", {}, true},
-                      ListCase{"ElementWithoutId", R"({"photos":[{"url":"/m/b.jpg"}]})", {}, true}),
+    ::testing::Values(
+        ListCase{"Null", R"({"photos":null})", {}, false}, ListCase{"Missing", R"({})", {}, false},
+        ListCase{
+            "ServerOrderKept",
+            R"({"photos":[{"id":"b","url":"/m/b.jpg"},{"id":"a","url":"/m/a.jpg","kind":"video"}]})",
+            {"b", "a"},
+            false},
+        ListCase{"PhotosAString", R"({"photos":"b"})", {}, true},
+        ListCase{"ElementWithoutId", R"({"photos":[{"url":"/m/b.jpg"}]})", {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -374,8 +392,7 @@ struct NotesFailureCase {
 
 class NotesFailure : public TripServices, public ::testing::WithParamInterface<NotesFailureCase> {};
 
-TEST_P(NotesFailure, BecomesApiExceptionByTheErrorTextRule)
-{
+TEST_P(NotesFailure, BecomesApiExceptionByTheErrorTextRule) {
     const NotesFailureCase c = GetParam();
     server.on("PATCH", "/api/trips.php", [c](const httplib::Request&, httplib::Response& res) {
         res.status = c.status;
@@ -391,17 +408,18 @@ TEST_P(NotesFailure, BecomesApiExceptionByTheErrorTextRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotesFailure,
-    ::testing::Values(
-        NotesFailureCase{"ServerText", 403, "application/json",
-                         R"({"error":"Δεν έχετε δικαίωμα αλλαγής."})", "Δεν έχετε δικαίωμα αλλαγής."},
-        NotesFailureCase{"HtmlBodyGivesClientText", 502, "text/html", "<h1>Bad gateway</h1>",
-                         "Ο διακομιστής απάντησε με σφάλμα (HTTP 502)."},
-        NotesFailureCase{"NonStringErrorGivesClientText", 400, "application/json",
-                         R"({"error":{"code":1}})", "Ο διακομιστής απάντησε με σφάλμα (HTTP 400)."}),
+    ::testing::Values(NotesFailureCase{"ServerText", 403, "application/json",
+                                       R"({"error":"Δεν έχετε δικαίωμα αλλαγής."})",
+                                       "Δεν έχετε δικαίωμα αλλαγής."},
+                      NotesFailureCase{"HtmlBodyGivesClientText", 502, "text/html",
+                                       "<h1>Bad gateway</h1>",
+                                       "Ο διακομιστής απάντησε με σφάλμα (HTTP 502)."},
+                      NotesFailureCase{"NonStringErrorGivesClientText", 400, "application/json",
+                                       R"({"error":{"code":1}})",
+                                       "Ο διακομιστής απάντησε με σφάλμα (HTTP 400)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TripServices, NotesWithoutNetworkGiveTheClientsTextAndOtherCallsKeepTheHttpFailure)
-{
+TEST_F(TripServices, NotesWithoutNetworkGiveTheClientsTextAndOtherCallsKeepTheHttpFailure) {
     ApiClient offline(QStringLiteral("http://127.0.0.1:1/api"),
                       new PersistentCookieJar(dir.path() + QStringLiteral("/.offline")));
     TripsService offlineTrips(offline);
@@ -416,8 +434,7 @@ TEST_F(TripServices, NotesWithoutNetworkGiveTheClientsTextAndOtherCallsKeepTheHt
     EXPECT_THROW(runTask(offlineUploads.deleteTripPhoto(tripId, photoId)), HttpFailure);
 }
 
-TEST_F(TripServices, OtherRefusalsReachTheCallerUnchanged)
-{
+TEST_F(TripServices, OtherRefusalsReachTheCallerUnchanged) {
     server.onJson("PATCH", "/api/trip-photos.php", 409, R"({"error":"Άλλαξε ήδη."})");
     try {
         runTask(uploads.patchTripPhoto(tripId, photoId, 90, {}));
@@ -429,22 +446,26 @@ TEST_F(TripServices, OtherRefusalsReachTheCallerUnchanged)
     }
 }
 
-TEST_F(TripServices, UploadAnswerWithoutAPhotoObjectIsAReadingError)
-{
+TEST_F(TripServices, UploadAnswerWithoutAPhotoObjectIsAReadingError) {
     for (const char* body : {R"({})", R"({"photo":null})", R"({"photo":"p1"})",
                              R"({"ok":true,"id":"p1"})", R"([{"id":"p1"}])"}) {
         server.onJson("POST", "/api/trip-photos.php", 201, body);
         server.onJson("POST", "/api/user-photos.php", 201, body);
-        EXPECT_THROW(runTask(uploads.uploadTripPhoto({}, photoFile, {}, {}, {}, tripId)), JsonTypeError) << body;
-        EXPECT_THROW(runTask(uploads.uploadUserPhoto({}, photoFile, {}, {}, {})), JsonTypeError) << body;
-        EXPECT_THROW(runTask(uploads.uploadTripVideo({}, photoFile, QStringLiteral("2024-01-01"), tripId)),
+        EXPECT_THROW(runTask(uploads.uploadTripPhoto({}, photoFile, {}, {}, {}, tripId)),
                      JsonTypeError)
+            << body;
+        EXPECT_THROW(runTask(uploads.uploadUserPhoto({}, photoFile, {}, {}, {})), JsonTypeError)
+            << body;
+        EXPECT_THROW(
+            runTask(uploads.uploadTripVideo({}, photoFile, QStringLiteral("2024-01-01"), tripId)),
+            JsonTypeError)
             << body;
     }
     server.on("POST", "/api/trip-photos.php", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html>stored</html>", "text/html");
     });
-    EXPECT_THROW(runTask(uploads.uploadTripPhoto({}, photoFile, {}, {}, {}, tripId)), JsonTypeError);
+    EXPECT_THROW(runTask(uploads.uploadTripPhoto({}, photoFile, {}, {}, {}, tripId)),
+                 JsonTypeError);
 }
 
 } // namespace

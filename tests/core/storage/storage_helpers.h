@@ -12,8 +12,7 @@
 #include <QMap>
 #include <QString>
 
-inline void putFile(const QString& path, const QByteArray& bytes)
-{
+inline void putFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -21,8 +20,7 @@ inline void putFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
+inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
@@ -30,8 +28,7 @@ inline QByteArray fileBytes(const QString& path)
 }
 
 // Every file (hidden ones too) under `root`, by path relative to it, with its content.
-inline QMap<QString, QByteArray> snapshot(const QString& root)
-{
+inline QMap<QString, QByteArray> snapshot(const QString& root) {
     QMap<QString, QByteArray> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -42,15 +39,13 @@ inline QMap<QString, QByteArray> snapshot(const QString& root)
 }
 
 // Names of the entries of one folder whose name starts with `prefix`.
-inline QStringList entriesStartingWith(const QString& folder, const QString& prefix)
-{
+inline QStringList entriesStartingWith(const QString& folder, const QString& prefix) {
     return QDir(folder).entryList({prefix + QLatin1Char('*')},
                                   QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Ids that must never form a path.
-inline const QStringList& unsafeIds()
-{
+inline const QStringList& unsafeIds() {
     static const QStringList ids{QString(),
                                  QStringLiteral("."),
                                  QStringLiteral(".."),
@@ -62,8 +57,8 @@ inline const QStringList& unsafeIds()
     return ids;
 }
 
-inline Trip sampleTrip(const QString& id, std::optional<QString> notes = std::nullopt, bool dirty = false)
-{
+inline Trip sampleTrip(const QString& id, std::optional<QString> notes = std::nullopt,
+                       bool dirty = false) {
     Trip trip;
     trip.id = id;
     trip.title = QStringLiteral("Κυκλάδες ") + id;
@@ -75,6 +70,7 @@ inline Trip sampleTrip(const QString& id, std::optional<QString> notes = std::nu
     trip.role = QStringLiteral("owner");
     trip.isOwner = true;
     if (dirty)
-        trip.localUpdatedAt = LocalDateTime::fromIsoString(QStringLiteral("2024-07-31T10:11:12.123456"));
+        trip.localUpdatedAt =
+            LocalDateTime::fromIsoString(QStringLiteral("2024-07-31T10:11:12.123456"));
     return trip;
 }

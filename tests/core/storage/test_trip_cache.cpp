@@ -18,15 +18,13 @@ protected:
     TripCache cache{docs()};
 };
 
-TEST_F(TripCacheTest, EmptyOrMissingFolderGivesEmptyListsAndCreatesIt)
-{
+TEST_F(TripCacheTest, EmptyOrMissingFolderGivesEmptyListsAndCreatesIt) {
     EXPECT_TRUE(cache.all().isEmpty());
     EXPECT_TRUE(cache.dirty().isEmpty());
     EXPECT_TRUE(QFileInfo(tripsDir()).isDir());
 }
 
-TEST_F(TripCacheTest, SaveWritesCompactCacheFormAndGetReadsItBack)
-{
+TEST_F(TripCacheTest, SaveWritesCompactCacheFormAndGetReadsItBack) {
     Trip trip = sampleTrip(QStringLiteral("t1"), QStringLiteral("Φέρε καπέλο"), true);
     trip.photos.append(TripPhoto{.id = QStringLiteral("p1"), .url = QStringLiteral("/m/p1.jpg")});
     cache.save(trip);
@@ -40,8 +38,7 @@ TEST_F(TripCacheTest, SaveWritesCompactCacheFormAndGetReadsItBack)
     EXPECT_EQ(cache.all().size(), 1);
 }
 
-TEST_F(TripCacheTest, DirtyKeepsOnlyDirtyTrips)
-{
+TEST_F(TripCacheTest, DirtyKeepsOnlyDirtyTrips) {
     cache.save(sampleTrip(QStringLiteral("a"), QStringLiteral("x"), true));
     cache.save(sampleTrip(QStringLiteral("b")));
     cache.save(sampleTrip(QStringLiteral("c"), QStringLiteral("y"), true));
@@ -52,27 +49,25 @@ TEST_F(TripCacheTest, DirtyKeepsOnlyDirtyTrips)
     EXPECT_EQ(ids, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
-TEST_F(TripCacheTest, GetOfAnUnknownIdAnswersNoneWithoutCreatingAFile)
-{
+TEST_F(TripCacheTest, GetOfAnUnknownIdAnswersNoneWithoutCreatingAFile) {
     EXPECT_FALSE(cache.get(QStringLiteral("nope")));
     EXPECT_FALSE(QFile::exists(tripsDir() + QStringLiteral("/nope.json")));
 }
 
-TEST_F(TripCacheTest, StrayFilesAndFoldersAreIgnored)
-{
+TEST_F(TripCacheTest, StrayFilesAndFoldersAreIgnored) {
     cache.save(sampleTrip(QStringLiteral("t1")));
     putFile(tripsDir() + QStringLiteral("/notes.txt"), "not a trip");
     putFile(tripsDir() + QStringLiteral("/t1.json.bak"), "{");
     putFile(tripsDir() + QStringLiteral("/BACKUP.JSON"), "not json either");
     QDir().mkpath(tripsDir() + QStringLiteral("/sub.json"));
-    putFile(tripsDir() + QStringLiteral("/sub.json/t2.json"), json::dump(sampleTrip("t2").toCacheJson()));
+    putFile(tripsDir() + QStringLiteral("/sub.json/t2.json"),
+            json::dump(sampleTrip("t2").toCacheJson()));
     const QList<Trip> all = cache.all();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].id, QStringLiteral("t1"));
 }
 
-TEST_F(TripCacheTest, RemoveDeletesTheFileAndTheDownloadedPhotos)
-{
+TEST_F(TripCacheTest, RemoveDeletesTheFileAndTheDownloadedPhotos) {
     cache.save(sampleTrip(QStringLiteral("t1")));
     cache.save(sampleTrip(QStringLiteral("t2")));
     const QString photos = cache.photosDir(QStringLiteral("t1"));
@@ -89,8 +84,7 @@ TEST_F(TripCacheTest, RemoveDeletesTheFileAndTheDownloadedPhotos)
     cache.remove(QStringLiteral("never-there")); // nothing to delete is fine
 }
 
-TEST_F(TripCacheTest, UnsafeIdsNeverFormAPath)
-{
+TEST_F(TripCacheTest, UnsafeIdsNeverFormAPath) {
     cache.save(sampleTrip(QStringLiteral("t1")));
     putFile(docs() + QStringLiteral("/photos/t1/p1.jpg"), "jpeg");
     putFile(root.path() + QStringLiteral("/outside.json"), "{}");
@@ -108,10 +102,10 @@ TEST_F(TripCacheTest, UnsafeIdsNeverFormAPath)
 }
 
 // A trip file that cannot be read makes the listing fail; nothing is skipped or repaired.
-class UnreadableTripFile : public TripCacheTest, public ::testing::WithParamInterface<QByteArray> {};
+class UnreadableTripFile : public TripCacheTest,
+                           public ::testing::WithParamInterface<QByteArray> {};
 
-TEST_P(UnreadableTripFile, FailsListingAndItsOwnGetButIsLeftAsItIs)
-{
+TEST_P(UnreadableTripFile, FailsListingAndItsOwnGetButIsLeftAsItIs) {
     cache.save(sampleTrip(QStringLiteral("good"), QStringLiteral("n"), true));
     const QString bad = tripsDir() + QStringLiteral("/bad.json");
     putFile(bad, GetParam());

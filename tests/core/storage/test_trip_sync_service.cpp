@@ -2,6 +2,7 @@
 // answers block an item for good and which leave it waiting.
 
 #include "core/api/api_client.h"
+#include "core/api/http_failure.h"
 #include "core/api/photo_upload_service.h"
 #include "core/api/trips_service.h"
 #include "core/platform/persistent_cookie_jar.h"
@@ -27,9 +28,7 @@ struct SyncRig {
     SyncRig(const QString& baseUrl, const QString& docs)
         : client(baseUrl, new PersistentCookieJar(docs + QStringLiteral("/.cookies"))),
           trips(client), uploads(client), cache(docs), queue(docs),
-          sync(trips, cache, uploads, queue)
-    {
-    }
+          sync(trips, cache, uploads, queue) {}
 
     ApiClient client;
     TripsService trips;
@@ -51,12 +50,11 @@ protected:
     SyncRig rig{server.baseUrl(), docs()};
 };
 
-TEST_F(TripSync, SendsWaitingLeavesBlockedDropsMissingCopy)
-{
+TEST_F(TripSync, SendsWaitingLeavesBlockedDropsMissingCopy) {
     server.onJson("POST", "/api/trip-photos.php", 201, photoAnswer);
     server.onJson("POST", "/api/user-photos.php", 201, photoAnswer);
-    const PendingUpload waiting =
-        rig.queue.enqueue(QStringLiteral("Λεζάντα"), source, QStringLiteral("2024-07-31"), QStringLiteral("t1"));
+    const PendingUpload waiting = rig.queue.enqueue(
+        QStringLiteral("Λεζάντα"), source, QStringLiteral("2024-07-31"), QStringLiteral("t1"));
     const PendingUpload blocked = rig.queue.enqueue({}, source, {}, QStringLiteral("t1"));
     rig.queue.markBlocked(blocked.localId, QStringLiteral("Δεν χωράει."));
     const PendingUpload gone = rig.queue.enqueue({}, source, {}, QStringLiteral("t2"));
@@ -73,13 +71,13 @@ TEST_F(TripSync, SendsWaitingLeavesBlockedDropsMissingCopy)
     EXPECT_EQ(sent[0].files[1].name, "takenAt");
     EXPECT_EQ(sent[0].files[2].content, fileBytes(source).toStdString());
 
-    EXPECT_EQ(rig.queue.all(), QList<PendingUpload>{blocked.withBlockedReason(QStringLiteral("Δεν χωράει."))});
+    EXPECT_EQ(rig.queue.all(),
+              QList<PendingUpload>{blocked.withBlockedReason(QStringLiteral("Δεν χωράει."))});
     EXPECT_FALSE(QFile::exists(waiting.localFilePath));
     EXPECT_TRUE(QFile::exists(blocked.localFilePath));
 }
 
-TEST_F(TripSync, ItemsWithoutATripGoToTheLibraryWithTheirPosition)
-{
+TEST_F(TripSync, ItemsWithoutATripGoToTheLibraryWithTheirPosition) {
     server.onJson("POST", "/api/user-photos.php", 201, photoAnswer);
     const QString copy1 = docs() + QStringLiteral("/pending-uploads/u1.jpg");
     const QString copy2 = docs() + QStringLiteral("/pending-uploads/u2.png");
@@ -123,8 +121,7 @@ struct RefusalCase {
 
 class Refusal : public TripSync, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(Refusal, BlocksForGoodOrLeavesWaiting)
-{
+TEST_P(Refusal, BlocksForGoodOrLeavesWaiting) {
     const RefusalCase c = GetParam();
     server.on("POST", "/api/trip-photos.php", [c](const httplib::Request&, httplib::Response& res) {
         res.status = c.status;
@@ -160,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 422)."},
         RefusalCase{"ErrorNotInJsonType", 400, "text/plain", R"({"error":"plain"})",
                     "Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 400)."},
-        RefusalCase{"ServerFault", 500, "application/json", R"({"error":"Σφάλμα βάσης."})", nullptr},
+        RefusalCase{"ServerFault", 500, "application/json", R"({"error":"Σφάλμα βάσης."})",
+                    nullptr},
         RefusalCase{"Unavailable", 503, "text/html", "<h1>down</h1>", nullptr},
         RefusalCase{"Timeout", 408, "application/json", R"({"error":"αργά"})", nullptr},
         RefusalCase{"RateLimited", 429, "application/json", R"({"error":"σιγά"})", nullptr},
@@ -170,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A server that reads the start of the request and then drops the connection.
 class DroppingServer {
 public:
-    DroppingServer()
-    {
+    DroppingServer() {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -184,7 +181,9 @@ public:
             }
         });
     }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(server_.serverPort()); }
+    QString baseUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1/api").arg(server_.serverPort());
+    }
     int connections() const { return connections_; }
 
 private:
@@ -192,8 +191,7 @@ private:
     int connections_ = 0;
 };
 
-TEST_F(TripSync, DroppedConnectionLeavesTheItemWaiting)
-{
+TEST_F(TripSync, DroppedConnectionLeavesTheItemWaiting) {
     DroppingServer dropping;
     SyncRig droppingRig(dropping.baseUrl(), docs());
     putFile(source, QByteArray(4 << 20, 'x')); // large enough to be cut off mid-upload
@@ -205,8 +203,7 @@ TEST_F(TripSync, DroppedConnectionLeavesTheItemWaiting)
     EXPECT_TRUE(QFile::exists(item.localFilePath));
 }
 
-TEST_F(TripSync, NotesOfTwoTripsOneRefused)
-{
+TEST_F(TripSync, NotesOfTwoTripsOneRefused) {
     server.on("PATCH", "/api/trips.php", [](const httplib::Request& req, httplib::Response& res) {
         if (req.get_param_value("id") == "t2") {
             res.status = 403;
@@ -222,7 +219,8 @@ TEST_F(TripSync, NotesOfTwoTripsOneRefused)
     rig.cache.save(sampleTrip(QStringLiteral("t3"), QStringLiteral("clean")));
 
     EXPECT_EQ(runTask(rig.sync.syncAll()), (SyncSummary{.blocked = 0, .notes = 1, .photos = 0}));
-    EXPECT_EQ(rig.cache.get(QStringLiteral("t1")), t1.copyWith({.dirty = false})); // localUpdatedAt kept
+    EXPECT_EQ(rig.cache.get(QStringLiteral("t1")),
+              t1.copyWith({.dirty = false})); // localUpdatedAt kept
     EXPECT_EQ(rig.cache.get(QStringLiteral("t2")), t2);
 
     const auto sent = server.requestsTo("/api/trips.php");
@@ -239,22 +237,21 @@ TEST_F(TripSync, NotesOfTwoTripsOneRefused)
     EXPECT_EQ(server.requestsTo("/api/trips.php").size(), 3u);
 }
 
-TEST_F(TripSync, NotesTypedWhileSendingStayDirty)
-{
+TEST_F(TripSync, NotesTypedWhileSendingStayDirty) {
     const Trip trip = sampleTrip(QStringLiteral("t1"), QStringLiteral("first"), true);
     rig.cache.save(trip);
     const Trip typedOn = trip.copyWith({.notes = QStringLiteral("first and more")});
     TripCache& cache = rig.cache;
-    server.on("PATCH", "/api/trips.php", [&cache, typedOn](const httplib::Request&, httplib::Response& res) {
-        cache.save(typedOn); // the user keeps typing while the request is out
-        res.set_content("{}", "application/json");
-    });
+    server.on("PATCH", "/api/trips.php",
+              [&cache, typedOn](const httplib::Request&, httplib::Response& res) {
+                  cache.save(typedOn); // the user keeps typing while the request is out
+                  res.set_content("{}", "application/json");
+              });
     runTask(rig.sync.syncAll());
     EXPECT_EQ(rig.cache.get(QStringLiteral("t1")), typedOn);
 }
 
-TEST_F(TripSync, WithoutNetworkReportsZerosAndChangesNothing)
-{
+TEST_F(TripSync, WithoutNetworkReportsZerosAndChangesNothing) {
     SyncRig offline(QStringLiteral("http://127.0.0.1:1/api"), docs());
     offline.cache.save(sampleTrip(QStringLiteral("t1"), QStringLiteral("n"), true));
     offline.queue.enqueue({}, source, {}, QStringLiteral("t1"));
@@ -265,8 +262,7 @@ TEST_F(TripSync, WithoutNetworkReportsZerosAndChangesNothing)
     EXPECT_EQ(snapshot(docs()), before);
 }
 
-TEST_F(TripSync, UnreadableQueueOrTripStopsTheRun)
-{
+TEST_F(TripSync, UnreadableQueueOrTripStopsTheRun) {
     putFile(docs() + QStringLiteral("/pending-uploads/queue.json"), "[{");
     EXPECT_THROW(runTask(rig.sync.syncAll()), JsonTypeError);
 
@@ -275,20 +271,24 @@ TEST_F(TripSync, UnreadableQueueOrTripStopsTheRun)
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST(PermanentRejectionReason, OnlyHttpRefusalsWithAnAnswerAreFinal)
-{
+TEST(PermanentRejectionReason, OnlyHttpRefusalsWithAnAnswerAreFinal) {
     const auto reason = [](auto error) {
         return TripSyncService::permanentRejectionReason(std::make_exception_ptr(error));
     };
-    HttpResponse r399{.status = 399};
-    HttpResponse r400{.status = 400};
-    HttpResponse r499{.status = 499};
+    const auto answer = [](int status) {
+        HttpResponse response;
+        response.status = status;
+        return response;
+    };
+    const HttpResponse r399 = answer(399), r400 = answer(400), r499 = answer(499);
     EXPECT_FALSE(reason(std::runtime_error("disk")));
     EXPECT_FALSE(reason(JsonTypeError()));
     EXPECT_FALSE(reason(HttpFailure(std::nullopt, QStringLiteral("offline"))));
     EXPECT_FALSE(reason(HttpFailure(r399, {})));
-    EXPECT_EQ(reason(HttpFailure(r400, {})), QStringLiteral("Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 400)."));
-    EXPECT_EQ(reason(HttpFailure(r499, {})), QStringLiteral("Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 499)."));
+    EXPECT_EQ(reason(HttpFailure(r400, {})),
+              QStringLiteral("Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 400)."));
+    EXPECT_EQ(reason(HttpFailure(r499, {})),
+              QStringLiteral("Ο διακομιστής απέρριψε τη φωτογραφία (σφάλμα 499)."));
 }
 
 } // namespace
