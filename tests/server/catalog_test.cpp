@@ -33,16 +33,17 @@ TEST_F(CatalogTest, SearchIgnoresCaseAndAccentsInGreekAndLatin) {
         std::set<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"%CE%BB%CE%B5%CF%85%CE%BA%CE%B1%CE%B4%CE%B1", {"lefkada"}},             // λευκαδα
+        {"%CE%BB%CE%B5%CF%85%CE%BA%CE%B1%CE%B4%CE%B1", {"lefkada"}},              // λευκαδα
         {"Lefkada", {"lefkada"}},                                                 //
-        {"%CE%9B%CE%95%CE%A5%CE%9A%CE%86%CE%94%CE%91", {"lefkada"}},             // ΛΕΥΚΆΔΑ
+        {"%CE%9B%CE%95%CE%A5%CE%9A%CE%86%CE%94%CE%91", {"lefkada"}},              // ΛΕΥΚΆΔΑ
         {"LEFK", {"lefkada"}},                                                    //
         {"%CE%99%CF%84%CE%B1%CE%BB%CE%AF%CE%B1", {"rome", "florence", "venice"}}, // Ιταλία
         {"italy", {"rome", "florence", "venice"}},                                //
-        {"%CF%81%CF%8E%CE%BC%CE%B7%20%CE%B9%CF%84%CE%B1%CE%BB%CE%B9%CE%B1", {"rome"}}, // ρώμη ιταλια
-        {"t%C3%BCrkiye", {"istanbul"}},                                           // türkiye
-        {"TURKIYE", {"istanbul"}},                                                //
-        {"%CE%A7%CE%91%CE%9D%CE%99%CE%91", {"chania"}},                           // ΧΑΝΙΑ
+        {"%CF%81%CF%8E%CE%BC%CE%B7%20%CE%B9%CF%84%CE%B1%CE%BB%CE%B9%CE%B1",
+         {"rome"}},                                     // ρώμη ιταλια
+        {"t%C3%BCrkiye", {"istanbul"}},                 // türkiye
+        {"TURKIYE", {"istanbul"}},                      //
+        {"%CE%A7%CE%91%CE%9D%CE%99%CE%91", {"chania"}}, // ΧΑΝΙΑ
         {"xyzzy", {}},
     };
     for (const auto& c : cases)
@@ -228,9 +229,11 @@ TEST_F(VisitorFormsTest, FeedbackIsStoredAndBadFeedbackRefused) {
 }
 
 TEST_F(VisitorFormsTest, FilledHoneypotIsAnsweredAndDropped) {
-    const auto feedback = visitor.post(
-        "/api/destination-feedback.php",
-        Json{{"destinationSlug", "lefkada"}, {"type", "info"}, {"message", "buy"}, {"website", "x"}});
+    const auto feedback =
+        visitor.post("/api/destination-feedback.php", Json{{"destinationSlug", "lefkada"},
+                                                           {"type", "info"},
+                                                           {"message", "buy"},
+                                                           {"website", "x"}});
     const auto suggestion = visitor.post(
         "/api/suggestions.php", Json{{"destination", "Σάμος"}, {"website", "http://spam"}});
     EXPECT_EQ(feedback.status, 200);
@@ -253,8 +256,9 @@ TEST_F(VisitorFormsTest, EachAddressHasALimitThatBotsUseUpToo) {
     const Json bot{{"destination", "Ικαρία"}, {"website", "filled"}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(visitor.post("/api/suggestions.php", i % 2 ? bot : suggestion).status, 200);
-    EXPECT_EQ(visitor.post("/api/destination-feedback.php",
-                           Json{{"destinationSlug", "corfu"}, {"type", "info"}, {"message", "ok"}})
+    EXPECT_EQ(visitor
+                  .post("/api/destination-feedback.php",
+                        Json{{"destinationSlug", "corfu"}, {"type", "info"}, {"message", "ok"}})
                   .status,
               200);
     const auto refused = visitor.post("/api/suggestions.php", suggestion);

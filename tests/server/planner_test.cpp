@@ -21,9 +21,9 @@ Json answers(const std::string& slug, int days, const std::string& season = "sum
 
 // The types the app's readers insist on, checked wherever a plan comes back.
 void expectReadableBeach(const Json& beach) {
-    for (const char* key : {"name", "area", "description", "etiquette", "access", "bestTime",
-                            "parking", "sunbeds", "beachBar", "shade", "mustKnow", "localTip",
-                            "avoid"})
+    for (const char* key :
+         {"name", "area", "description", "etiquette", "access", "bestTime", "parking", "sunbeds",
+          "beachBar", "shade", "mustKnow", "localTip", "avoid"})
         EXPECT_TRUE(beach[key].is_string()) << key;
     EXPECT_TRUE(beach["officialStatus"]["designation"].is_string());
     const auto& source = beach["officialStatus"]["source"];
@@ -65,9 +65,9 @@ TEST_F(PlannerTest, DaysFollowTheAnswers) {
     };
     const std::vector<Case> cases = {
         {"lefkada", 3, "relaxed", "summer", "car", 3, false},
-        {"lefkada", 5, "full", "winter", "plane", 5, true},  // no swimming, closed venues
+        {"lefkada", 5, "full", "winter", "plane", 5, true},      // no swimming, closed venues
         {"athens", 2, std::nullopt, "summer", "plane", 4, true}, // heat at the Acropolis
-        {"zagori", 14, "full", "winter", "bus", 5, true},    // snow on the mountain roads
+        {"zagori", 14, "full", "winter", "bus", 5, true},        // snow on the mountain roads
         {"prague", 1, "relaxed", "spring", "train", 3, false},
         {"sifnos", 14, "relaxed", "autumn", "boat", 3, false}, // more days than places
     };
@@ -180,12 +180,12 @@ TEST_F(PlannerTest, NaturistBeachesWaitForTheAgeConfirmationOfThisDevice) {
     EXPECT_FALSE(before.contains("contentAdvisory"));
 
     // A bot filling the hidden field and a refusal both leave the gate closed.
-    EXPECT_EQ(visitor.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", "x"}})
-                  .status,
-              200);
-    EXPECT_EQ(visitor.post("/api/naturist-gate.php", Json{{"confirm18", false}, {"website", ""}})
-                  .status,
-              400);
+    EXPECT_EQ(
+        visitor.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", "x"}}).status,
+        200);
+    EXPECT_EQ(
+        visitor.post("/api/naturist-gate.php", Json{{"confirm18", false}, {"website", ""}}).status,
+        400);
     EXPECT_EQ(visitor.post("/api/naturist-gate.php", Json{{"confirm18", "true"}}).status, 400);
     EXPECT_EQ(plan(visitor, answers("lefkada", 2))["naturistGateRequired"], true);
 
@@ -209,9 +209,9 @@ TEST_F(PlannerTest, AnAccountsConfirmationHoldsOnEveryDevice) {
     Client phone(server.port()), laptop(server.port()), someoneElse(server.port());
     phone.signup("adult@example.com");
     someoneElse.signup("other@example.com");
-    ASSERT_EQ(phone.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", ""}})
-                  .status,
-              200);
+    ASSERT_EQ(
+        phone.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", ""}}).status,
+        200);
 
     ASSERT_EQ(laptop
                   .post("/api/auth/login.php",
@@ -271,9 +271,9 @@ TEST_F(PlannerTest, AConfirmedTravellerAddsABeachToTheTripOnce) {
                            Json{{"tripId", tripId}, {"beachName", name}, {"area", area}});
     };
 
-    ASSERT_EQ(owner.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", ""}})
-                  .status,
-              200);
+    ASSERT_EQ(
+        owner.post("/api/naturist-gate.php", Json{{"confirm18", true}, {"website", ""}}).status,
+        200);
     auto again = answers("chania", 3);
     again["tripId"] = tripId;
     const auto afterGate = plan(owner, again);
@@ -300,8 +300,9 @@ TEST_F(PlannerTest, AConfirmedTravellerAddsABeachToTheTripOnce) {
     Client unconfirmed(server.port());
     unconfirmed.signup("young@example.com");
     const std::string ownTrip = plan(unconfirmed, answers("chania", 2))["tripId"];
-    const auto refused = unconfirmed.post(
-        "/api/trip-naturist-note.php", Json{{"tripId", ownTrip}, {"beachName", name}, {"area", area}});
+    const auto refused =
+        unconfirmed.post("/api/trip-naturist-note.php",
+                         Json{{"tripId", ownTrip}, {"beachName", name}, {"area", area}});
     EXPECT_EQ(refused.status, 403);
     EXPECT_TRUE(refused.json["error"].is_string());
 }

@@ -82,7 +82,7 @@ public:
 
     // Signs up and keeps the session; returns the user record.
     Json signup(const std::string& email, const std::string& password = "correct horse");
-    std::string cookie; // "name=value" of the session, "" when none
+    std::string cookie;                              // "name=value" of the session, "" when none
     std::map<std::string, std::string> otherCookies; // by name: "name=value"
 
 private:

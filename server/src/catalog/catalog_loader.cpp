@@ -23,7 +23,8 @@ struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-template <std::size_t N> bool oneOf(const std::string& value, const std::array<const char*, N>& set) {
+template <std::size_t N>
+bool oneOf(const std::string& value, const std::array<const char*, N>& set) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
@@ -79,7 +80,9 @@ public:
             fail(std::string(key) + " must be a non-empty list");
         return *it;
     }
-    [[noreturn]] void fail(const std::string& what) const { throw ContentError(where_ + ": " + what); }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ContentError(where_ + ": " + what);
+    }
 
 private:
     const Json& json_;
@@ -104,8 +107,11 @@ Json readStop(const Json& stop, const Reader& area) {
     const int minutes = stop[3];
     if (minutes < 15 || minutes > 600)
         area.fail("a stop lasts 15 to 600 minutes");
-    Json out{{"name", stop[0]},      {"kind", kind}, {"time", requireTime(stop[2], area)},
-             {"minutes", minutes}, {"note", stop[4]}};
+    Json out{{"name", stop[0]},
+             {"kind", kind},
+             {"time", requireTime(stop[2], area)},
+             {"minutes", minutes},
+             {"note", stop[4]}};
     if (stop.size() == 6) {
         if (!stop[5].is_array() || stop[5].empty())
             area.fail("a stop's seasons must be a non-empty list");
@@ -134,8 +140,8 @@ Json readBeach(const Json& beach, const std::string& where) {
     if (!beach.is_object())
         throw ContentError(where + ": a naturist beach must be an object");
     const Reader r(beach, where + ": beach " + beach.value("name", std::string("?")));
-    Json out{{"name", r.text("name")}, {"area", r.text("area")},
-             {"description", r.text("description")}};
+    Json out{
+        {"name", r.text("name")}, {"area", r.text("area")}, {"description", r.text("description")}};
     const auto status = beach.find("officialStatus");
     if (status == beach.end() || !status->is_object())
         r.fail("officialStatus must be an object");
@@ -144,9 +150,9 @@ Json readBeach(const Json& beach, const std::string& where) {
     if (source == status->end() || !source->is_object())
         s.fail("source must be an object");
     const Reader src(*source, where + ": source");
-    out["officialStatus"] = Json{
-        {"designation", s.text("designation")},
-        {"source", Json{{"name", src.text("name")}, {"url", src.optText("url")}}}};
+    out["officialStatus"] =
+        Json{{"designation", s.text("designation")},
+             {"source", Json{{"name", src.text("name")}, {"url", src.optText("url")}}}};
     out["clothingOptionalLevel"] = r.optText("clothingOptionalLevel");
     out["etiquette"] = r.text("etiquette");
     const auto yoga = beach.find("yoga");
@@ -156,9 +162,8 @@ Json readBeach(const Json& beach, const std::string& where) {
     out["yoga"] = Json{{"available", y.flag("available")},
                        {"description", y.optText("description")},
                        {"instructorCredential", y.optText("instructorCredential")}};
-    for (const char* key :
-         {"access", "bestTime", "parking", "sunbeds", "beachBar", "shade", "mustKnow", "localTip",
-          "avoid"})
+    for (const char* key : {"access", "bestTime", "parking", "sunbeds", "beachBar", "shade",
+                            "mustKnow", "localTip", "avoid"})
         out[key] = r.text(key);
     return out;
 }
@@ -279,9 +284,10 @@ CatalogLoad loadCatalog(Connection& conn, const std::filesystem::path& contentDi
     std::set<std::string> countrySlugs;
     for (const auto& [slug, country] : countries.items()) {
         const Reader r(country, "countries.json: " + slug);
-        conn.exec("INSERT INTO countries (slug, name, name_el) VALUES (?, ?, ?) "
-                  "ON CONFLICT(slug) DO UPDATE SET name = excluded.name, name_el = excluded.name_el",
-                  slug, r.text("name"), r.text("nameEl"));
+        conn.exec(
+            "INSERT INTO countries (slug, name, name_el) VALUES (?, ?, ?) "
+            "ON CONFLICT(slug) DO UPDATE SET name = excluded.name, name_el = excluded.name_el",
+            slug, r.text("name"), r.text("nameEl"));
         countrySlugs.insert(slug);
     }
 
@@ -312,26 +318,25 @@ CatalogLoad loadCatalog(Connection& conn, const std::filesystem::path& contentDi
             const std::string slug = row["slug"];
             if (!seen.insert(slug).second)
                 throw ContentError(name + ": " + slug + " appears twice");
-            const std::string search =
-                foldForSearch(slug + " " + row["name"].get<std::string>() + " " +
-                              row["nameEl"].get<std::string>() + " " +
-                              countries[row["country"].get<std::string>()]["name"].get<std::string>() +
-                              " " +
-                              countries[row["country"].get<std::string>()]["nameEl"].get<std::string>());
-            conn.exec("INSERT INTO destinations (slug, position, status, name, name_el, "
-                      "country_slug, lat, lng, search_text, has_naturist, cover_token, "
-                      "content_json) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                      "ON CONFLICT(slug) DO UPDATE SET position = excluded.position, "
-                      "status = excluded.status, name = excluded.name, name_el = excluded.name_el, "
-                      "country_slug = excluded.country_slug, lat = excluded.lat, lng = excluded.lng, "
-                      "search_text = excluded.search_text, has_naturist = excluded.has_naturist, "
-                      "cover_token = excluded.cover_token, content_json = excluded.content_json",
-                      slug, ++position, row["status"].get<std::string>(),
-                      row["name"].get<std::string>(), row["nameEl"].get<std::string>(),
-                      row["country"].get<std::string>(), row["lat"].get<double>(),
-                      row["lng"].get<double>(), search,
-                      static_cast<int>(!loaded.content["naturist"].empty()),
-                      loaded.images.front().token, loaded.content.dump());
+            const std::string search = foldForSearch(
+                slug + " " + row["name"].get<std::string>() + " " +
+                row["nameEl"].get<std::string>() + " " +
+                countries[row["country"].get<std::string>()]["name"].get<std::string>() + " " +
+                countries[row["country"].get<std::string>()]["nameEl"].get<std::string>());
+            conn.exec(
+                "INSERT INTO destinations (slug, position, status, name, name_el, "
+                "country_slug, lat, lng, search_text, has_naturist, cover_token, "
+                "content_json) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT(slug) DO UPDATE SET position = excluded.position, "
+                "status = excluded.status, name = excluded.name, name_el = excluded.name_el, "
+                "country_slug = excluded.country_slug, lat = excluded.lat, lng = excluded.lng, "
+                "search_text = excluded.search_text, has_naturist = excluded.has_naturist, "
+                "cover_token = excluded.cover_token, content_json = excluded.content_json",
+                slug, ++position, row["status"].get<std::string>(), row["name"].get<std::string>(),
+                row["nameEl"].get<std::string>(), row["country"].get<std::string>(),
+                row["lat"].get<double>(), row["lng"].get<double>(), search,
+                static_cast<int>(!loaded.content["naturist"].empty()), loaded.images.front().token,
+                loaded.content.dump());
             auto id = conn.query("SELECT id FROM destinations WHERE slug = ?", slug);
             id.next();
             for (const auto& image : loaded.images)

@@ -89,12 +89,11 @@ vips::VImage textLayer(const std::string& text, int points) {
     char* escaped = g_markup_escape_text(text.c_str(), -1);
     const std::string markup = escaped;
     g_free(escaped);
-    return vips::VImage::text(markup.c_str(), vips::VImage::option()
-                                                  ->set("font", ("DejaVu Sans Bold " +
-                                                                 std::to_string(points))
-                                                                    .c_str())
-                                                  ->set("width", width - 120)
-                                                  ->set("dpi", 72));
+    return vips::VImage::text(
+        markup.c_str(), vips::VImage::option()
+                            ->set("font", ("DejaVu Sans Bold " + std::to_string(points)).c_str())
+                            ->set("width", width - 120)
+                            ->set("dpi", 72));
 }
 
 vips::VImage writeOn(vips::VImage canvas, const vips::VImage& mask, const Ink& ink, int x, int y) {

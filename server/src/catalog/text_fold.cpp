@@ -43,14 +43,35 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 char32_t foldGreek(char32_t cp) {
     switch (cp) {
-    case U'ά': case U'Ά': return U'α';
-    case U'έ': case U'Έ': return U'ε';
-    case U'ή': case U'Ή': return U'η';
-    case U'ί': case U'Ί': case U'ϊ': case U'Ϊ': case U'ΐ': return U'ι';
-    case U'ό': case U'Ό': return U'ο';
-    case U'ύ': case U'Ύ': case U'ϋ': case U'Ϋ': case U'ΰ': return U'υ';
-    case U'ώ': case U'Ώ': return U'ω';
-    case U'ς': return U'σ';
+    case U'ά':
+    case U'Ά':
+        return U'α';
+    case U'έ':
+    case U'Έ':
+        return U'ε';
+    case U'ή':
+    case U'Ή':
+        return U'η';
+    case U'ί':
+    case U'Ί':
+    case U'ϊ':
+    case U'Ϊ':
+    case U'ΐ':
+        return U'ι';
+    case U'ό':
+    case U'Ό':
+        return U'ο';
+    case U'ύ':
+    case U'Ύ':
+    case U'ϋ':
+    case U'Ϋ':
+    case U'ΰ':
+        return U'υ';
+    case U'ώ':
+    case U'Ώ':
+        return U'ω';
+    case U'ς':
+        return U'σ';
     default:
         break;
     }

@@ -46,9 +46,9 @@ inline constexpr const char* invalidTravelers = "Τα άτομα πρέπει ν
 inline constexpr const char* invalidTransport = "Μη έγκυρο μέσο μετακίνησης.";
 inline constexpr const char* invalidSeason = "Μη έγκυρη εποχή.";
 inline constexpr const char* invalidPace = "Μη έγκυρος ρυθμός ταξιδιού.";
-inline constexpr const char* ageNotConfirmed =
-    "Χρειάζεται επιβεβαίωση ότι είσαι 18 ετών ή άνω.";
-inline constexpr const char* unknownBeach = "Δεν βρέθηκε αυτή η παραλία στον προορισμό του ταξιδιού.";
+inline constexpr const char* ageNotConfirmed = "Χρειάζεται επιβεβαίωση ότι είσαι 18 ετών ή άνω.";
+inline constexpr const char* unknownBeach =
+    "Δεν βρέθηκε αυτή η παραλία στον προορισμό του ταξιδιού.";
 inline constexpr const char* emptyMessage = "Γράψε ένα μήνυμα.";
 inline constexpr const char* emptyDestination = "Γράψε το όνομα του προορισμού.";
 inline constexpr const char* invalidFeedbackType = "Μη έγκυρο είδος σχολίου.";

@@ -111,8 +111,10 @@ struct Server::Parts {
     explicit Parts(Config c)
         : db((std::filesystem::create_directories(c.dataDir), c.dataDir / "voyalto.db")),
           media(c.dataDir / "media"),
-          submissions(c.submissionsPerHour, std::chrono::hours(1)),
-          ctx{std::move(c), db, media, limiter, locks, submissions} {}
+          submissions(c.submissionsPerHour, std::chrono::hours(1)), ctx{std::move(c), db,
+                                                                        media,        limiter,
+                                                                        locks,        submissions} {
+    }
 
     Database db;
     MediaStore media;

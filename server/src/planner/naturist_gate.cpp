@@ -21,8 +21,8 @@ std::int64_t now() {
 bool adultConfirmed(Connection& conn, const httplib::Request& req,
                     const std::optional<User>& user) {
     if (user) {
-        auto row = conn.query("SELECT adult_confirmed_at IS NOT NULL FROM users WHERE id = ?",
-                              user->id);
+        auto row =
+            conn.query("SELECT adult_confirmed_at IS NOT NULL FROM users WHERE id = ?", user->id);
         if (row.next() && row.int64(0) != 0)
             return true;
     }

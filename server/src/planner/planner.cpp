@@ -58,7 +58,7 @@ const char* arrivalPhrase(const std::string& transport) {
 
 struct Pick {
     const Json* stop;
-    bool again;    // visited on an earlier day
+    bool again;     // visited on an earlier day
     bool needsRide; // in an area that wants a car the travellers do not have
 };
 
@@ -257,12 +257,12 @@ private:
         Json out{{"day", day}, {"title", title}, {"summary", summary}};
         if (const auto* highlight = highlightOf(picks))
             out["highlight"] = (*highlight)["name"];
-        out["highlightPhoto"] = Json{{"url", catalogImageUrl(area["image"])},
-                                     {"title", area["name"].get<std::string>() + ", " + d_.nameEl +
-                                                   " (εικονογράφηση)"},
-                                     {"author", catalogImageAuthor},
-                                     {"license", catalogImageLicense},
-                                     {"sourceUrl", ""}};
+        out["highlightPhoto"] =
+            Json{{"url", catalogImageUrl(area["image"])},
+                 {"title", area["name"].get<std::string>() + ", " + d_.nameEl + " (εικονογράφηση)"},
+                 {"author", catalogImageAuthor},
+                 {"license", catalogImageLicense},
+                 {"sourceUrl", ""}};
         out["stops"] = schedule(day, picks);
         out["area"] = area["name"];
         return out;

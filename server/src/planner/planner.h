@@ -10,10 +10,10 @@ namespace voyalto {
 
 // The traveller's answers, already checked against the accepted values.
 struct PlanAnswers {
-    int days = 3;        // 1 to 14
+    int days = 3; // 1 to 14
     int travelers = 2;
-    std::string transport; // car, plane, bus, train, boat, motorbike
-    std::string season;    // spring, summer, autumn, winter
+    std::string transport;           // car, plane, bus, train, boat, motorbike
+    std::string season;              // spring, summer, autumn, winter
     std::optional<std::string> pace; // relaxed, full, or none for the middle way
 };
 

@@ -24,7 +24,8 @@ constexpr std::array seasons = {"spring", "summer", "autumn", "winter"};
 // and the morning crowds of the nearby beaches have thinned.
 constexpr const char* beachStopTime = "16:00";
 
-template <std::size_t N> bool oneOf(const std::string& value, const std::array<const char*, N>& set) {
+template <std::size_t N>
+bool oneOf(const std::string& value, const std::array<const char*, N>& set) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
@@ -112,12 +113,11 @@ void wizard(Context& ctx, const httplib::Request& req, httplib::Response& res) {
             }
         }
 
-        Json out{{"destination",
-                  Json{{"slug", destination->slug},
-                       {"name", destination->name},
-                       {"nameEl", destination->nameEl},
-                       {"countryName", destination->countryName},
-                       {"countryNameEl", destination->countryNameEl}}},
+        Json out{{"destination", Json{{"slug", destination->slug},
+                                      {"name", destination->name},
+                                      {"nameEl", destination->nameEl},
+                                      {"countryName", destination->countryName},
+                                      {"countryNameEl", destination->countryNameEl}}},
                  {"plan", plan},
                  {"saved", user.has_value()},
                  {"tripId", tripId},
@@ -125,8 +125,8 @@ void wizard(Context& ctx, const httplib::Request& req, httplib::Response& res) {
                  {"nightlife", destination->content["nightlife"]},
                  {"hasNaturistContent", naturist},
                  {"naturistGateRequired", gate},
-                 {"naturistBeaches", naturist && !gate ? naturistBeachesJson(*destination)
-                                                       : Json::array()}};
+                 {"naturistBeaches",
+                  naturist && !gate ? naturistBeachesJson(*destination) : Json::array()}};
         if (naturist && !gate)
             out["contentAdvisory"] = Json{{"summary", destination->content["naturistSummary"]}};
         return out;
