@@ -30,8 +30,10 @@ Json cropJson(const CropRect& crop)
 
 QString PhotoUploadService::formatCoordinate(double value)
 {
-    char buffer[64];
+    char buffer[512]; // room for any double in fixed notation
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QString::number(value, 'g', 17);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");

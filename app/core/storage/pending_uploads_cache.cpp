@@ -97,11 +97,18 @@ void PendingUploadsCache::unblockAll() const
     write(items);
 }
 
+// Copies only ever live in the queue folder; a path elsewhere (a hand-edited queue) is not ours
+// to delete.
+bool PendingUploadsCache::isInQueueFolder(const QString& path) const
+{
+    return QFileInfo(path).absolutePath() == QFileInfo(queueDir()).absoluteFilePath();
+}
+
 void PendingUploadsCache::remove(const QString& localId) const
 {
     QList<PendingUpload> kept;
     for (const PendingUpload& item : all()) {
-        if (item.localId == localId)
+        if (item.localId == localId && isInQueueFolder(item.localFilePath))
             QFile::remove(item.localFilePath);
         else
             kept.append(item);

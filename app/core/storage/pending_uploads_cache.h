@@ -31,6 +31,7 @@ public:
 
 private:
     QString queueDir() const;
+    bool isInQueueFolder(const QString& path) const;
     void write(const QList<PendingUpload>& items) const;
 
     QString documentsDir_;
