@@ -12,6 +12,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  qml6-module-qtqml qml6-module-qtqml-models shared-mime-info
   qt6-5compat-dev libqt6network6 libqt6svg6 qml6-module-qtquick-shapes
   qcoro-qt6-dev
   # shared libraries
