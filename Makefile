@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: run test bench build
+.PHONY: run test bench build gallery
 
 run:
 	bash scripts/run.sh
@@ -12,3 +12,6 @@ bench:
 
 build:
 	bash scripts/build.sh
+
+gallery:
+	bash scripts/gallery.sh

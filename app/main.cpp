@@ -3,6 +3,7 @@
 
 #include "core/api/api_client.h"
 #include "core/app_state/app_state.h"
+#include "core/platform/image_network.h"
 #include "core/platform/platform_facilities.h"
 
 #include <QCommandLineParser>
@@ -79,8 +80,10 @@ int main(int argc, char** argv)
 
     registerPlatformFacilities();
 
+    ImageNetworkFactory imageNetwork; // outlives the engine that uses it
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/")); // where the app's own QML module lives
+    engine.setNetworkAccessManagerFactory(&imageNetwork);
     // Started from the event loop, so that a failing start can end it.
     QTimer::singleShot(0, &app, [&engine] { start(engine); });
     return app.exec();

@@ -22,4 +22,10 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: RootScreen {}
     }
+
+    SnackBarHost {}
+
+    // Navigation for code outside the screens (the gallery, tests).
+    function pushScreen(url, properties) { return stack.push(url, properties) }
+    function popToRoot() { stack.pop(null) }
 }

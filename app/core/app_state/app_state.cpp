@@ -82,6 +82,7 @@ std::unique_ptr<AppState> AppState::build(ApiClient& client, const QString& docu
     w->accountFiles = std::make_unique<AccountFiles>(documentsDir);
 
     std::unique_ptr<AppState> state(new AppState(std::move(w)));
+    state->apiBaseUrl_ = client.baseUrl();
     state->_listenForReconnect();
     return state;
 }
@@ -115,6 +116,14 @@ AppState* AppState::create(QQmlEngine*, QJSEngine*)
     Q_ASSERT(qmlInstance);
     QJSEngine::setObjectOwnership(qmlInstance, QJSEngine::CppOwnership);
     return qmlInstance;
+}
+
+QString AppState::mediaUrl(const QString& url) const
+{
+    if (url.isEmpty() || url.startsWith(QLatin1String("http:")) ||
+        url.startsWith(QLatin1String("https:")))
+        return url;
+    return apiBaseUrl_ + url;
 }
 
 QVariant AppState::userValue() const

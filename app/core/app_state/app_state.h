@@ -80,6 +80,10 @@ public:
     const QList<PendingUpload>& blockedUploads() const { return blockedUploads_; }
     bool myPhotosDownloaded() const { return myPhotosDownloaded_; }
 
+    // The address an image view loads: a server path joined to the API base URL, an absolute
+    // URL as it is.
+    Q_INVOKABLE QString mediaUrl(const QString& url) const;
+
     bool signedIn() const { return user_.has_value(); }
     QVariant userValue() const;
     QString tripsErrorText() const { return tripsError_.value_or(QString()); }
@@ -154,6 +158,7 @@ private:
     std::shared_ptr<SyncRun> runningSync_;
 
     std::unique_ptr<Wiring> wiring_; // owns the objects below and the ones only they use
+    QString apiBaseUrl_;
 
     AuthService* authService_;
     TripsService* tripsService_;
