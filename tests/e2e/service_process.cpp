@@ -9,9 +9,10 @@ constexpr int startTimeoutMs = 15'000;
 constexpr int stopTimeoutMs = 10'000;
 } // namespace
 
-ServiceProcess::ServiceProcess(const QString& program, const QString& dataDir) {
+ServiceProcess::ServiceProcess(const QString& program, const QString& dataDir, int port) {
     process_.setReadChannel(QProcess::StandardError);
-    process_.start(program, {"--data-dir", dataDir, "--port", "0", "--bind", "127.0.0.1"});
+    process_.start(program,
+                   {"--data-dir", dataDir, "--port", QString::number(port), "--bind", "127.0.0.1"});
     if (!process_.waitForStarted(startTimeoutMs))
         throw std::runtime_error("cannot start " + program.toStdString() + ": " +
                                  process_.errorString().toStdString());

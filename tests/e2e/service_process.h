@@ -4,12 +4,12 @@
 #include <QProcess>
 #include <QString>
 
-// The voyalto-server binary run as a child process on 127.0.0.1 with a port the system picks.
-// The constructor returns once the service has said where it listens; it throws when the
-// service does not start.
+// The voyalto-server binary run as a child process on 127.0.0.1, on the given port or (0) one
+// the system picks. The constructor returns once the service has said where it listens; it
+// throws when the service does not start.
 class ServiceProcess {
 public:
-    ServiceProcess(const QString& program, const QString& dataDir);
+    ServiceProcess(const QString& program, const QString& dataDir, int port = 0);
     ~ServiceProcess();
 
     ServiceProcess(const ServiceProcess&) = delete;

@@ -11,9 +11,9 @@ protected:
     AlbumsTest() {
         const auto aliceUser = alice.signup("alice@example.com");
         const auto bobUser = bob.signup("bob@example.com");
+        bobFriendCode = bobUser["friend_code"];
         tripId = server.createTrip(aliceUser["id"]);
-        alice.post("/api/trip-members.php?tripId=" + tripId,
-                   Json{{"friendCode", bobUser["friend_code"]}});
+        alice.post("/api/trip-members.php?tripId=" + tripId, Json{{"friendCode", bobFriendCode}});
         libraryPhoto =
             bob.upload("/api/user-photos.php", {photoPart(gradientJpeg(10, 10))}).json["photo"];
         tripPhoto =
@@ -27,6 +27,11 @@ protected:
                            Json{{"photoType", type}, {"photoId", photo["id"]}});
     }
 
+    Reply remove(Client& client, const std::string& album, const Json& photo, const char* type) {
+        return client.del("/api/album-photos.php?albumId=" + album + "&photoType=" + type +
+                          "&photoId=" + photo["id"].get<std::string>());
+    }
+
     Json photos(Client& client) {
         auto reply = client.get("/api/album-photos.php?albumId=" + albumId);
         EXPECT_EQ(reply.status, 200) << reply.body;
@@ -35,7 +40,7 @@ protected:
 
     TestServer server;
     Client alice{server.port()}, bob{server.port()};
-    std::string tripId, albumId;
+    std::string tripId, albumId, bobFriendCode;
     Json libraryPhoto, tripPhoto;
 };
 
@@ -90,6 +95,42 @@ TEST_F(AlbumsTest, PhotoTypeMustMatchThePhoto) {
     EXPECT_EQ(add(bob, albumId, libraryPhoto, "trip").status, 404);
     EXPECT_EQ(add(bob, albumId, tripPhoto, "user").status, 404);
     EXPECT_EQ(add(bob, albumId, tripPhoto, "other").status, 400);
+    EXPECT_EQ(photos(bob), Json::array());
+}
+
+TEST_F(AlbumsTest, RemovalNamesThePhotoByItsType) {
+    ASSERT_EQ(add(bob, albumId, libraryPhoto, "user").status, 200);
+    ASSERT_EQ(add(bob, albumId, tripPhoto, "trip").status, 200);
+    struct Case {
+        const char* what;
+        const Json& photo;
+        const char* type;
+        int status;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"a library photo named as a trip photo", libraryPhoto, "trip", 404, 2},
+        {"a trip photo named as a library photo", tripPhoto, "user", 404, 2},
+        {"the library photo", libraryPhoto, "user", 200, 1},
+        {"the library photo again", libraryPhoto, "user", 200, 1},
+        {"the trip photo", tripPhoto, "trip", 200, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(remove(bob, albumId, c.photo, c.type).status, c.status);
+        EXPECT_EQ(photos(bob).size(), c.left);
+    }
+}
+
+TEST_F(AlbumsTest, APhotoOfATripLeftCanStillBeRemoved) {
+    ASSERT_EQ(add(bob, albumId, tripPhoto, "trip").status, 200);
+    ASSERT_EQ(bob.del("/api/trip-members.php?tripId=" + tripId).status, 200);
+    EXPECT_EQ(remove(bob, albumId, tripPhoto, "trip").status, 200);
+    // Back in the trip, the photo does not come back into the album.
+    ASSERT_EQ(
+        alice.post("/api/trip-members.php?tripId=" + tripId, Json{{"friendCode", bobFriendCode}})
+            .status,
+        200);
     EXPECT_EQ(photos(bob), Json::array());
 }
 

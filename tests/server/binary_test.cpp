@@ -1,9 +1,13 @@
 #include "test_server.h"
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <regex>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +73,51 @@ private:
     FILE* stderr_ = nullptr;
 };
 
+// The port from the service's start line.
+int listeningPort(ServerProcess& process) {
+    const auto first = process.readLine();
+    std::smatch match;
+    if (!std::regex_search(first, match, std::regex("listening on 127\\.0\\.0\\.1:(\\d+)")))
+        throw std::runtime_error("no start line: " + first);
+    return std::stoi(match[1]);
+}
+
+// A plain HTTP/1.1 connection left open without a word: either fresh, or after asking for one
+// thing and reading the whole answer, as a browser or the app's network stack leaves it
+// between requests.
+class IdleConnection {
+public:
+    IdleConnection(int port, bool askFirst) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect");
+        if (!askFirst)
+            return;
+        const std::string request = "GET /api/auth/me.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (send(fd_, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
+            throw std::runtime_error("cannot send");
+        std::smatch length;
+        while (!std::regex_search(answer_, length, std::regex("\r\nContent-Length: (\\d+)\r\n")) ||
+               answer_.size() < answer_.find("\r\n\r\n") + 4 + std::stoul(length[1])) {
+            char buffer[4096];
+            const auto got = recv(fd_, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                throw std::runtime_error("answer cut short: " + answer_);
+            answer_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ~IdleConnection() { close(fd_); }
+
+    const std::string& answer() const { return answer_; }
+
+private:
+    int fd_;
+    std::string answer_;
+};
+
 TEST(BinaryTest, StartsOnAFreePortLogsEachRequestAndStopsOnSigterm) {
     TempDir dir;
     ServerProcess process(dir.path() / "data");
@@ -100,6 +149,28 @@ TEST(BinaryTest, StartsOnAFreePortLogsEachRequestAndStopsOnSigterm) {
     EXPECT_EQ(log.find(token), std::string::npos) << "media URLs are secrets";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "voyalto.db"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "media"));
+}
+
+TEST(BinaryTest, SigtermDoesNotWaitForAnIdleConnection) {
+    for (const bool askFirst : {true, false}) {
+        SCOPED_TRACE(askFirst ? "kept alive after an answer" : "opened and never used");
+        TempDir dir;
+        ServerProcess process(dir.path() / "data");
+        IdleConnection connection(listeningPort(process), askFirst);
+        if (askFirst) {
+            ASSERT_TRUE(connection.answer().starts_with("HTTP/1.1 200 ")) << connection.answer();
+            ASSERT_EQ(connection.answer().find("Connection: close"), std::string::npos)
+                << "the connection must stay open for this case";
+        }
+
+        const auto start = std::chrono::steady_clock::now();
+        const int status = process.stop(SIGTERM);
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_LT(took, std::chrono::seconds(2))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    }
 }
 
 TEST(BinaryTest, RefusesToStartWithoutItsOptions) {

@@ -98,10 +98,16 @@ void postAlbumPhoto(Context& ctx, const httplib::Request& req, httplib::Response
 void deleteAlbumPhoto(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     const auto user = requireUser(ctx, req);
     const auto albumId = requireIdParam(req, "albumId");
-    requirePhotoType(req.get_param_value("photoType"));
+    const auto type = req.get_param_value("photoType");
+    requirePhotoType(type);
     const auto photoId = requireIdParam(req, "photoId");
     ctx.db.transaction([&](Connection& conn) {
         requireAlbum(conn, user.id, albumId);
+        // The type names the photo as it does when adding; a photo of the other kind is not
+        // the one meant. One already in the album stays removable after its trip was left.
+        if (!canAlbumPhoto(conn, user.id, photoId, type) &&
+            !albumHoldsPhoto(conn, albumId, photoId, type))
+            throw HttpError(404, messages::notFound);
         removeAlbumPhoto(conn, albumId, photoId);
     });
     sendJson(res, 200, Json{{"ok", true}});

@@ -34,6 +34,11 @@ Json readAlbum(const Statement& row) {
                 {"coverUrl", row.isNull(3) ? Json(nullptr) : Json("/media/" + row.text(3))}};
 }
 
+// Media `m` of the kind an album request names: a trip's, or the user's own library.
+const char* typeCondition(const std::string& photoType) {
+    return photoType == "trip" ? "m.trip_id IS NOT NULL" : "m.trip_id IS NULL";
+}
+
 } // namespace
 
 Json albumsJson(Connection& conn, std::int64_t userId) {
@@ -84,11 +89,21 @@ Json albumPhotosJson(Connection& conn, std::int64_t userId, std::int64_t albumId
 
 bool canAlbumPhoto(Connection& conn, std::int64_t userId, std::int64_t photoId,
                    const std::string& photoType) {
-    const auto typeCheck = photoType == "trip" ? "m.trip_id IS NOT NULL" : "m.trip_id IS NULL";
+    const auto typeCheck = typeCondition(photoType);
     return conn
         .query(std::string("SELECT 1 FROM media m WHERE m.id = ?2 AND ") + typeCheck + " AND " +
                    visibleToUser,
                userId, photoId)
+        .next();
+}
+
+bool albumHoldsPhoto(Connection& conn, std::int64_t albumId, std::int64_t photoId,
+                     const std::string& photoType) {
+    return conn
+        .query(std::string("SELECT 1 FROM album_photos ap JOIN media m ON m.id = ap.media_id "
+                           "WHERE ap.album_id = ? AND m.id = ? AND ") +
+                   typeCondition(photoType),
+               albumId, photoId)
         .next();
 }
 

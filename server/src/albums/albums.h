@@ -22,6 +22,9 @@ Json albumPhotosJson(Connection& conn, std::int64_t userId, std::int64_t albumId
 // Whether the user may put media `photoId` of `photoType` ("trip" or "user") into an album.
 bool canAlbumPhoto(Connection& conn, std::int64_t userId, std::int64_t photoId,
                    const std::string& photoType);
+// Whether the album holds media `photoId` of `photoType`, whoever can still see it.
+bool albumHoldsPhoto(Connection& conn, std::int64_t albumId, std::int64_t photoId,
+                     const std::string& photoType);
 void addAlbumPhoto(Connection& conn, std::int64_t albumId, std::int64_t photoId);
 void removeAlbumPhoto(Connection& conn, std::int64_t albumId, std::int64_t photoId);
 

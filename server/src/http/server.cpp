@@ -30,6 +30,8 @@ namespace {
 
 // Every JSON request is small; only the upload endpoints take files.
 constexpr std::size_t maxJsonBodyBytes = 1u << 20;
+// How long a connection may sit idle between requests before the service closes it.
+constexpr time_t keepAliveTimeoutSeconds = 1;
 
 using Clock = std::chrono::steady_clock;
 // Each connection is served start to finish by one pool thread, so the pre-routing handler and
@@ -129,6 +131,9 @@ Server::Server(Config config) : parts_(std::make_unique<Parts>(std::move(config)
     auto& http = parts_->http;
     auto& ctx = parts_->ctx;
     http.set_payload_max_length(maxUploadBodyBytes);
+    // A worker holding an idle keep-alive connection notices a stop only when that connection's
+    // wait ends, and each one ties up a pool thread meanwhile; one second keeps both short.
+    http.set_keep_alive_timeout(keepAliveTimeoutSeconds);
     http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     http.set_pre_routing_handler(checkBeforeBody);
     http.set_logger(logRequest);
