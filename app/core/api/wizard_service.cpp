@@ -19,15 +19,13 @@ QCoro::Task<QList<CountryOption>> WizardService::fetchCountries() {
         countries.append(CountryOption{*d.countrySlug, *d.countryName, d.countryNameEl});
     }
     // QString's operator< compares UTF-16 code units, not a locale's collation.
-    std::sort(countries.begin(), countries.end(), [](const auto& a, const auto& b) {
-        return a.displayName() < b.displayName();
-    });
+    std::sort(countries.begin(), countries.end(),
+              [](const auto& a, const auto& b) { return a.displayName() < b.displayName(); });
     co_return countries;
 }
 
-QCoro::Task<QList<Destination>> WizardService::searchDestinations(QString query,
-                                                                  std::optional<QString> country,
-                                                                  int pageSize) {
+QCoro::Task<QList<Destination>>
+WizardService::searchDestinations(QString query, std::optional<QString> country, int pageSize) {
     ApiClient::Pairs params{{QStringLiteral("status"), QStringLiteral("writing")},
                             {QStringLiteral("pageSize"), QString::number(pageSize)}};
     if (!query.isEmpty())

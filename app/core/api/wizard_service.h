@@ -22,9 +22,9 @@ public:
 
     // One page of the published destinations, in the server's order. An empty query or country
     // is not sent. Failures reach the caller unchanged.
-    QCoro::Task<QList<Destination>> searchDestinations(QString query,
-                                                       std::optional<QString> country = std::nullopt,
-                                                       int pageSize = 100);
+    QCoro::Task<QList<Destination>>
+    searchDestinations(QString query, std::optional<QString> country = std::nullopt,
+                       int pageSize = 100);
 
     // transport: car, plane, bus, train, boat, motorbike; season: spring, summer, autumn,
     // winter; pace: relaxed or full. Passing the tripId of an earlier result plans that trip
