@@ -14,6 +14,17 @@ Button {
     Material.background: Theme.seed
     Material.foreground: Theme.textOnSeed
     Accessible.name: text
+    // A plain filled shape: the style's own background draws its shadow through a shader
+    // layer, which software rendering (the screenshots, headless tests) leaves blank.
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: 8
+        color: button.enabled ? (button.down ? Qt.darker(Theme.seed, 1.25) : Theme.seed)
+                              : Theme.disabledFill
+        border.width: button.visualFocus ? 2 : 0
+        border.color: Theme.sand
+    }
     contentItem: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
@@ -27,8 +38,9 @@ Button {
         }
         BusyIndicator {
             anchors.centerIn: parent
-            width: 24
-            height: 24
+            width: 28
+            height: 28
+            Material.accent: Theme.seed
             running: button.busy
             visible: button.busy
         }

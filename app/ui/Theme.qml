@@ -12,4 +12,5 @@ QtObject {
     readonly property color errorText: "#B3261E"
     readonly property color offlineText: "#E65100"
     readonly property color textOnBackground: "#1B1B1F"
+    readonly property color disabledFill: "#E4E0D6"  // filled controls out of use
 }
