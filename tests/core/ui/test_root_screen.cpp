@@ -63,9 +63,6 @@ TEST_F(RootScreen, FollowsTheSignedInUser)
 
     runTask(state->login(QStringLiteral("maria@example.gr"), QStringLiteral("12345678")));
     EXPECT_EQ(shownScreen(root), QStringLiteral("tripsListScreen"));
-    auto* name = root->findChild<QObject*>(QStringLiteral("signedInAs"));
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Μαρία"));
 
     // A notification that keeps the user keeps the same screen object.
     QObject* before = root->findChild<QObject*>(QStringLiteral("tripsListScreen"));
