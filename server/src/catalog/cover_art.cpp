@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <glib.h>
 #include <vips/vips8>
 
 namespace voyalto {
@@ -85,24 +84,6 @@ void drawScene(vips::VImage& canvas, const std::string& motif, const Ink& base) 
     waves(canvas, mix(deep, white, 0.35), horizon);
 }
 
-vips::VImage textLayer(const std::string& text, int points) {
-    char* escaped = g_markup_escape_text(text.c_str(), -1);
-    const std::string markup = escaped;
-    g_free(escaped);
-    return vips::VImage::text(
-        markup.c_str(), vips::VImage::option()
-                            ->set("font", ("DejaVu Sans Bold " + std::to_string(points)).c_str())
-                            ->set("width", width - 120)
-                            ->set("dpi", 72));
-}
-
-vips::VImage writeOn(vips::VImage canvas, const vips::VImage& mask, const Ink& ink, int x, int y) {
-    const auto colour = mask.new_from_image(ink).copy(
-        vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    return canvas.composite2(colour.bandjoin(mask), VIPS_BLEND_MODE_OVER,
-                             vips::VImage::option()->set("x", x)->set("y", y));
-}
-
 } // namespace
 
 std::string drawCatalogImage(const CatalogImage& image) {
@@ -111,12 +92,8 @@ std::string drawCatalogImage(const CatalogImage& image) {
                       .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
                       .copy_memory();
     drawScene(canvas, image.motif, base);
-    rect(canvas, mix(base, black, 0.55), 0, height - 200, width, 200);
-
+    // No text on the picture: screens crop it to their own shapes and write the name over it.
     auto out = canvas.cast(VIPS_FORMAT_UCHAR);
-    out = writeOn(out, textLayer(image.title, 64), white, 60, height - 175);
-    out = writeOn(out, textLayer(image.subtitle, 34), mix(base, white, 0.75), 60, height - 80);
-    out = out.flatten().cast(VIPS_FORMAT_UCHAR);
 
     auto* blob = out.jpegsave_buffer(vips::VImage::option()->set("Q", 85)->set("strip", true));
     std::size_t size = 0;

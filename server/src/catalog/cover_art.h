@@ -7,8 +7,8 @@
 namespace voyalto {
 
 // A JPEG illustration for the catalog: the destination's colour, a simple scene for its motif
-// (island, sea, mountain, city, lake) and the title and subtitle written on it. No photograph is
-// ever fetched from elsewhere; these are ours to show and to license.
+// (island, sea, mountain, city, lake), without text. No photograph is ever fetched from
+// elsewhere; these are ours to show and to license.
 std::string drawCatalogImage(const CatalogImage& image);
 
 } // namespace voyalto
