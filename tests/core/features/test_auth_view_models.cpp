@@ -4,14 +4,13 @@
 #include "core/api/api_client.h"
 #include "core/app_state/app_state.h"
 #include "core/platform/connectivity_monitor.h"
-#include "core/platform/persistent_cookie_jar.h"
 #include "features/auth/login_view_model.h"
 #include "features/auth/signup_view_model.h"
 #include "run_task.h"
 #include "scripted_server.h"
+#include "test_device.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -36,16 +35,13 @@ std::string endpoint(Form form) {
 }
 
 // A device with a signed-out app state over a server that accepts any login and signup.
-class AuthFormsTest : public ::testing::Test {
+class AuthFormsTest : public ::testing::Test, protected TestDevice {
 protected:
-    AuthFormsTest()
-        : client(server.baseUrl(),
-                 new PersistentCookieJar(docs.path() + QStringLiteral("/.cookies"))),
-          state(AppState::build(client, docs.path(), monitor)) {
-        server.onJson("POST", "/api/auth/login.php", 200, "{}");
-        server.onJson("POST", "/api/auth/signup.php", 201, "{}");
-        server.onJson("GET", "/api/auth/me.php", 200, userJson);
-        server.onJson("POST", "/api/auth/logout.php", 200, "{}");
+    AuthFormsTest() {
+        server()->onJson("POST", "/api/auth/login.php", 200, "{}");
+        server()->onJson("POST", "/api/auth/signup.php", 201, "{}");
+        server()->onJson("GET", "/api/auth/me.php", 200, userJson);
+        server()->onJson("POST", "/api/auth/logout.php", 200, "{}");
     }
 
     // One form of each kind, as its screen would hold it.
@@ -55,7 +51,7 @@ protected:
             vm = std::make_unique<LoginViewModel>();
         else
             vm = std::make_unique<SignupViewModel>();
-        vm->setAppState(state.get());
+        vm->setAppState(state());
         return vm;
     }
 
@@ -74,14 +70,14 @@ protected:
     }
 
     nlohmann::json lastBody(const std::string& path) const {
-        const auto requests = server.requestsTo(path);
+        const auto requests = server()->requestsTo(path);
         return requests.empty() ? nlohmann::json() : nlohmann::json::parse(requests.back().body);
     }
 
     // Makes the server hold each answer to `path` for a while, so that a request is still
     // running when the test acts.
     void answerSlowly(const std::string& path, int status, std::string body) {
-        server.on("POST", path,
+        server()->on("POST", path,
                   [this, status, body](const httplib::Request&, httplib::Response& res) {
                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
                       res.status = status;
@@ -90,31 +86,26 @@ protected:
                   });
     }
 
-    QTemporaryDir docs;
-    ScriptedServer server;
-    ConnectivityMonitor monitor;
-    ApiClient client;
-    std::unique_ptr<AppState> state;
     std::atomic<int> slowAnswers = 0;
 };
 
 TEST_F(AuthFormsTest, LoginSendsTheEmailTrimmedAndThePasswordAsTypedAndStaysOpen) {
     LoginViewModel vm;
-    vm.setAppState(state.get());
+    vm.setAppState(state());
     runTask(vm.submitAsync(QStringLiteral("  maria@example.gr \t"), QStringLiteral(" pass word ")));
 
     const auto body = lastBody("/api/auth/login.php");
     EXPECT_EQ(body["email"], "maria@example.gr");
     EXPECT_EQ(body["password"], " pass word ");
-    ASSERT_TRUE(state->user());
-    EXPECT_EQ(state->user()->id, QStringLiteral("u1"));
+    ASSERT_TRUE(state()->user());
+    EXPECT_EQ(state()->user()->id, QStringLiteral("u1"));
     EXPECT_FALSE(vm.submitting());
     EXPECT_EQ(vm.error(), QString());
 }
 
 TEST_F(AuthFormsTest, SignupTrimsEmailAndNameKeepsThePasswordAndClosesItself) {
     SignupViewModel vm;
-    vm.setAppState(state.get());
+    vm.setAppState(state());
     QSignalSpy closed(&vm, &SignupViewModel::closeRequested);
 
     runTask(vm.submitAsync(QStringLiteral("  Μαρία Π. "), QStringLiteral(" maria@example.gr\n"),
@@ -123,7 +114,7 @@ TEST_F(AuthFormsTest, SignupTrimsEmailAndNameKeepsThePasswordAndClosesItself) {
     EXPECT_EQ(body["email"], "maria@example.gr");
     EXPECT_EQ(body["password"], "12345678 ");
     EXPECT_EQ(body["displayName"], "Μαρία Π.");
-    EXPECT_TRUE(state->user());
+    EXPECT_TRUE(state()->user());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(vm.submitting());
 
@@ -157,8 +148,8 @@ class AuthFormFailure : public AuthFormsTest,
 
 TEST_P(AuthFormFailure, ShowsTheErrorKeepsTheUserOutAndStaysOpen) {
     const auto [form, failure] = GetParam();
-    server.onJson("POST", endpoint(form), failure.status, failure.body);
-    server.onJson("GET", "/api/auth/me.php", 200, failure.meBody);
+    server()->onJson("POST", endpoint(form), failure.status, failure.body);
+    server()->onJson("GET", "/api/auth/me.php", 200, failure.meBody);
     auto vm = makeForm(form);
     int closeRequests = 0;
     if (auto* signup = qobject_cast<SignupViewModel*>(vm.get()))
@@ -174,7 +165,7 @@ TEST_P(AuthFormFailure, ShowsTheErrorKeepsTheUserOutAndStaysOpen) {
         EXPECT_NE(vm->error(), fallback);
     }
     EXPECT_FALSE(vm->submitting());
-    EXPECT_FALSE(state->user());
+    EXPECT_FALSE(state()->user());
     EXPECT_EQ(closeRequests, 0);
 }
 
@@ -193,21 +184,21 @@ class AuthFormBehaviour : public AuthFormsTest, public ::testing::WithParamInter
 // successful retry leaves no error behind.
 TEST_P(AuthFormBehaviour, NextAttemptClearsTheErrorFirst) {
     const Form form = GetParam();
-    server.onJson("POST", endpoint(form), 401, R"({"error":"Λάθος e-mail ή κωδικός."})");
+    server()->onJson("POST", endpoint(form), 401, R"({"error":"Λάθος e-mail ή κωδικός."})");
     auto vm = makeForm(form);
     std::vector<std::pair<bool, QString>> redraws;
     QObject::connect(vm.get(), &AuthForm::stateChanged,
                      [&] { redraws.emplace_back(vm->submitting(), vm->error()); });
 
     runTask(submitAsync(*vm, QStringLiteral("maria@example.gr"), QStringLiteral("wrong")));
-    server.onJson("POST", endpoint(form), 200, "{}");
+    server()->onJson("POST", endpoint(form), 200, "{}");
     runTask(submitAsync(*vm, QStringLiteral("maria@example.gr"), QStringLiteral("12345678")));
 
     const QString refused = QStringLiteral("Λάθος e-mail ή κωδικός.");
     const std::vector<std::pair<bool, QString>> expected = {
         {true, {}}, {false, refused}, {true, {}}, {false, {}}};
     EXPECT_EQ(redraws, expected);
-    EXPECT_TRUE(state->user());
+    EXPECT_TRUE(state()->user());
 }
 
 TEST_P(AuthFormBehaviour, NoSecondSubmissionWhileOneRuns) {
@@ -217,12 +208,12 @@ TEST_P(AuthFormBehaviour, NoSecondSubmissionWhileOneRuns) {
 
     submit(*vm, QStringLiteral("maria@example.gr"), QStringLiteral("12345678"));
     EXPECT_TRUE(vm->submitting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(endpoint(form)).empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server()->requestsTo(endpoint(form)).empty(); }));
     submit(*vm, QStringLiteral("maria@example.gr"), QStringLiteral("12345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->submitting(); }));
 
-    EXPECT_EQ(server.requestsTo(endpoint(form)).size(), 1u);
-    EXPECT_TRUE(state->user());
+    EXPECT_EQ(server()->requestsTo(endpoint(form)).size(), 1u);
+    EXPECT_TRUE(state()->user());
 }
 
 // The screen is closed (its view model deleted) while the request runs: the request still ends
@@ -237,18 +228,18 @@ TEST_P(AuthFormBehaviour, ClosedWhileItsRequestRunsTouchesNothingAfterwards) {
         auto* vm = makeForm(form).release();
 
         submit(*vm, QStringLiteral("maria@example.gr"), QStringLiteral("12345678"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(endpoint(form)).empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server()->requestsTo(endpoint(form)).empty(); }));
         delete vm;
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return slowAnswers == 1; }));
         if (succeeds) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return state->user().has_value(); }));
-            runTask(state->logout());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return state()->user().has_value(); }));
+            runTask(state()->logout());
         } else {
             // A refusal changes nothing observable: give the answer time to reach the form's
             // coroutine.
             QTest::qWait(300);
-            EXPECT_FALSE(state->user());
+            EXPECT_FALSE(state()->user());
         }
     }
 }

@@ -7,15 +7,14 @@
 #include "core/api/api_client.h"
 #include "core/app_state/app_state.h"
 #include "core/platform/connectivity_monitor.h"
-#include "core/platform/persistent_cookie_jar.h"
 #include "features/home/destination_cards_model.h"
 #include "features/home/home_view_model.h"
 #include "run_task.h"
 #include "scripted_server.h"
+#include "test_device.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -54,26 +53,21 @@ void serveCatalog(const httplib::Request& req, httplib::Response& res) {
     res.set_content(body.dump(), "application/json");
 }
 
-class HomeViewModelTest : public ::testing::Test {
+class HomeViewModelTest : public ::testing::Test, protected TestDevice {
 protected:
     HomeViewModelTest() {
-        server.on("GET", "/api/destinations.php", serveCatalog);
-        viewModel->setAppState(state.get());
+        server()->on("GET", "/api/destinations.php", serveCatalog);
+        viewModel->setAppState(state());
     }
 
     std::vector<ScriptedServer::Request> catalogRequests() const {
-        return server.requestsTo("/api/destinations.php");
+        return server()->requestsTo("/api/destinations.php");
     }
     // Waits until the running load has shown its result.
     void waitUntilLoaded() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !viewModel->loading(); }));
     }
 
-    QTemporaryDir docs;
-    ScriptedServer server;
-    ConnectivityMonitor monitor;
-    ApiClient client{server.baseUrl(), new PersistentCookieJar(docs.path() + "/.cookies")};
-    std::unique_ptr<AppState> state = AppState::build(client, docs.path(), monitor);
     std::unique_ptr<HomeViewModel> viewModel = std::make_unique<HomeViewModel>();
 };
 
@@ -102,7 +96,7 @@ TEST_P(HomeLoads, AskForTheRightPagesAndCountWhatCame) {
     const LoadCase& c = GetParam();
     runTask(viewModel->loadAsync()); // the screen's first load
     for (const std::optional<QString>& action : c.actions) {
-        server.clearRequests();
+        server()->clearRequests();
         if (action)
             viewModel->submitSearch(*action);
         else
@@ -172,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pull's own flag ends with each attempt either way.
 TEST_F(HomeViewModelTest, AFailedLoadKeepsTheProgressUntilARefreshGetsThrough) {
     EXPECT_TRUE(viewModel->loading()) << "the screen starts loading";
-    server.onJson("GET", "/api/destinations.php", 503, R"({"error":"down"})");
+    server()->onJson("GET", "/api/destinations.php", 503, R"({"error":"down"})");
     QSignalSpy snackBars(viewModel.get(), &HomeViewModel::snackBarRequested);
     runTask(viewModel->loadAsync());
     EXPECT_TRUE(viewModel->loading());
@@ -184,12 +178,12 @@ TEST_F(HomeViewModelTest, AFailedLoadKeepsTheProgressUntilARefreshGetsThrough) {
     EXPECT_TRUE(viewModel->loading());
 
     // A page that does not parse is a failure too, and it leaves the cards of the last good load.
-    server.on("GET", "/api/destinations.php", serveCatalog);
+    server()->on("GET", "/api/destinations.php", serveCatalog);
     viewModel->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !viewModel->refreshing(); }));
     EXPECT_FALSE(viewModel->loading());
     EXPECT_EQ(viewModel->cards()->count(), 250);
-    server.onJson("GET", "/api/destinations.php", 200, R"({"items":[{"slug":"x"}]})");
+    server()->onJson("GET", "/api/destinations.php", 200, R"({"items":[{"slug":"x"}]})");
     runTask(viewModel->loadAsync());
     EXPECT_TRUE(viewModel->loading());
     EXPECT_EQ(viewModel->cards()->count(), 250);
@@ -203,9 +197,9 @@ TEST_F(HomeViewModelTest, TheLatestLoadWins) {
     for (const bool searchFails : {false, true}) {
         SCOPED_TRACE(searchFails ? "the search fails" : "the search succeeds");
         viewModel = std::make_unique<HomeViewModel>();
-        viewModel->setAppState(state.get());
+        viewModel->setAppState(state());
         std::atomic<int> slowPagesAnswered = 0;
-        server.on("GET", "/api/destinations.php",
+        server()->on("GET", "/api/destinations.php",
                   [&, searchFails](const httplib::Request& req, httplib::Response& res) {
                       if (req.has_param("q")) {
                           if (searchFails)
@@ -218,7 +212,7 @@ TEST_F(HomeViewModelTest, TheLatestLoadWins) {
                       serveCatalog(req, res);
                       ++slowPagesAnswered;
                   });
-        server.clearRequests();
+        server()->clearRequests();
         viewModel->load();
         ASSERT_TRUE(QTest::qWaitFor([&] { return catalogRequests().size() == 1; }));
         viewModel->submitSearch(QStringLiteral("Λευκάδα"));
@@ -248,7 +242,7 @@ TEST_F(HomeViewModelTest, CardsFollowTheDisplayRule) {
     DestinationCardsModel* cards = viewModel->cards();
     QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy counts(cards, &DestinationCardsModel::countChanged);
-    server.onJson("GET", "/api/destinations.php", 200, R"({"items":[
+    server()->onJson("GET", "/api/destinations.php", 200, R"({"items":[
         {"slug":"lefkada","name":"Lefkada","name_el":"Λευκάδα","country_name":"Greece","country_name_el":"Ελλάδα","photo":{"url":"/media/lefkada.jpg","author":null}},
         {"slug":"porto","name":"Porto","country_name":"Portugal","photo":{"url":"https://cdn.example.org/porto.jpg"}},
         {"slug":"nowhere","name":"Nowhere","photo":null}],"total":3})");
@@ -264,7 +258,7 @@ TEST_F(HomeViewModelTest, CardsFollowTheDisplayRule) {
         QString photoUrl;
     };
     const Row expected[] = {
-        {"lefkada", "Λευκάδα", "Ελλάδα", true, server.baseUrl() + "/media/lefkada.jpg"},
+        {"lefkada", "Λευκάδα", "Ελλάδα", true, server()->baseUrl() + "/media/lefkada.jpg"},
         {"porto", "Porto", "Portugal", true, QStringLiteral("https://cdn.example.org/porto.jpg")},
         {"nowhere", "Nowhere", "", false, QString()},
     };
@@ -280,7 +274,7 @@ TEST_F(HomeViewModelTest, CardsFollowTheDisplayRule) {
     }
 
     // The next load replaces the rows as a whole.
-    server.on("GET", "/api/destinations.php", serveCatalog);
+    server()->on("GET", "/api/destinations.php", serveCatalog);
     viewModel->submitSearch(QStringLiteral("Λευκάδα"));
     waitUntilLoaded();
     EXPECT_EQ(cards->rowCount(), 3);
@@ -310,7 +304,7 @@ class HomeSends : public HomeViewModelTest, public ::testing::WithParamInterface
 TEST_P(HomeSends, SendTrimmedTextsOrNothing) {
     const SendCase& c = GetParam();
     const char* path = c.suggestion ? "/api/suggestions.php" : "/api/destination-feedback.php";
-    server.onJson("POST", path, c.status, c.status == 200 ? R"({"ok":true})" : R"({"error":"x"})");
+    server()->onJson("POST", path, c.status, c.status == 200 ? R"({"ok":true})" : R"({"error":"x"})");
     QSignalSpy snackBars(viewModel.get(), &HomeViewModel::snackBarRequested);
     if (c.suggestion)
         runTask(viewModel->suggestDestinationAsync(c.first, c.second, c.email));
@@ -318,7 +312,7 @@ TEST_P(HomeSends, SendTrimmedTextsOrNothing) {
         runTask(viewModel->sendFeedbackAsync(QStringLiteral("lefkada"), QStringLiteral("photo"),
                                              c.first, c.email));
 
-    const auto sent = server.requestsTo(path);
+    const auto sent = server()->requestsTo(path);
     if (!c.expectedBody) {
         EXPECT_TRUE(sent.empty());
     } else {
@@ -426,9 +420,9 @@ TEST_F(HomeViewModelTest, AnswersAfterTheScreenClosedAreDropped) {
             res.set_content(body, "application/json");
         };
     };
-    server.on("GET", "/api/destinations.php", slowly(R"({"items":[],"total":0})"));
-    server.on("POST", "/api/destination-feedback.php", slowly("{}"));
-    server.on("POST", "/api/suggestions.php", slowly("{}"));
+    server()->on("GET", "/api/destinations.php", slowly(R"({"items":[],"total":0})"));
+    server()->on("POST", "/api/destination-feedback.php", slowly("{}"));
+    server()->on("POST", "/api/suggestions.php", slowly("{}"));
 
     QCoro::Task<void> load = viewModel->loadAsync();
     QCoro::Task<void> feedback = viewModel->sendFeedbackAsync(
@@ -443,8 +437,8 @@ TEST_F(HomeViewModelTest, AnswersAfterTheScreenClosedAreDropped) {
     runTask(std::move(feedback));
     runTask(std::move(suggestion));
     EXPECT_EQ(catalogRequests().size(), 1u);
-    EXPECT_EQ(server.requestsTo("/api/destination-feedback.php").size(), 1u);
-    EXPECT_EQ(server.requestsTo("/api/suggestions.php").size(), 1u);
+    EXPECT_EQ(server()->requestsTo("/api/destination-feedback.php").size(), 1u);
+    EXPECT_EQ(server()->requestsTo("/api/suggestions.php").size(), 1u);
     EXPECT_EQ(snackBars, 0);
 }
 

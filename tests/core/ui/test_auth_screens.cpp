@@ -1,61 +1,35 @@
 // The login, signup and help screens loaded for real inside the root window, over a real app
 // state and a scripted server: typed into, clicked by object name, and checked on screen.
 
-#include "core/api/api_client.h"
-#include "core/app_state/app_state.h"
-#include "core/platform/connectivity_monitor.h"
-#include "core/platform/persistent_cookie_jar.h"
+#include "qml_root.h"
 #include "run_task.h"
-#include "scripted_server.h"
+#include "test_device.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
-class AuthScreens : public ::testing::Test {
+class AuthScreens : public ::testing::Test, protected TestDevice {
 protected:
-    AuthScreens()
-        : client(server.baseUrl(),
-                 new PersistentCookieJar(docs.path() + QStringLiteral("/.cookies"))),
-          state(AppState::build(client, docs.path(), monitor)) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AppState::setQmlInstance(state.get());
-        server.onJson("POST", "/api/auth/login.php", 200, "{}");
-        server.onJson("POST", "/api/auth/signup.php", 201, "{}");
-        server.onJson("GET", "/api/auth/me.php", 200,
-                      R"({"user":{"id":"u1","email":"maria@example.gr","display_name":"Μαρία"}})");
-        server.onJson("GET", "/api/trips.php", 200, R"({"trips":[]})");
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Voyalto/ui/VoyaltoApp.qml")));
-        root = engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first();
-        stack = root ? root->findChild<QObject*>(QStringLiteral("rootStack")) : nullptr;
-    }
-
-    ~AuthScreens() override { AppState::setQmlInstance(nullptr); }
-
-    QQuickItem* push(const QString& path) {
-        QVariant item;
-        QMetaObject::invokeMethod(root, "pushScreen", Q_RETURN_ARG(QVariant, item),
-                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Voyalto/") + path)),
-                                  Q_ARG(QVariant, QVariantMap()));
-        return item.value<QQuickItem*>();
+    AuthScreens() {
+        server()->onJson("POST", "/api/auth/login.php", 200, "{}");
+        server()->onJson("POST", "/api/auth/signup.php", 201, "{}");
+        server()->onJson("GET", "/api/auth/me.php", 200,
+                         R"({"user":{"id":"u1","email":"maria@example.gr","display_name":"Μαρία"}})");
+        server()->onJson("GET", "/api/trips.php", 200, R"({"trips":[]})");
+        ui.emplace(state());
+        root = ui->root();
+        stack = ui->find(QStringLiteral("rootStack"));
     }
 
     QObject* topScreen() const { return stack->property("currentItem").value<QObject*>(); }
     int depth() const { return stack->property("depth").toInt(); }
-
-    QString rootShows() const {
-        auto* view = root->findChild<QObject*>(QStringLiteral("rootView"));
-        auto* item = view ? view->property("item").value<QObject*>() : nullptr;
-        return item ? item->objectName() : QString();
-    }
 
     static QObject* child(QObject* parent, const char* name) {
         QObject* found = parent->findChild<QObject*>(QString::fromLatin1(name));
@@ -90,23 +64,18 @@ protected:
     }
 
     nlohmann::json lastBody(const std::string& path) const {
-        const auto requests = server.requestsTo(path);
+        const auto requests = server()->requestsTo(path);
         return requests.empty() ? nlohmann::json() : nlohmann::json::parse(requests.back().body);
     }
 
-    QTemporaryDir docs;
-    ScriptedServer server;
-    ConnectivityMonitor monitor;
-    ApiClient client;
-    std::unique_ptr<AppState> state;
-    QQmlApplicationEngine engine;
+    std::optional<QmlRoot> ui; // loaded once the server answers the first requests
     QObject* root = nullptr;
     QObject* stack = nullptr;
 };
 
 TEST_F(AuthScreens, LoginShowsTheRefusalThenSignsInUnderTheStillOpenForm) {
     ASSERT_TRUE(stack);
-    QQuickItem* login = push(QStringLiteral("features/auth/LoginScreen.qml"));
+    QQuickItem* login = ui->push(QStringLiteral("features/auth/LoginScreen.qml"));
     ASSERT_TRUE(login);
     EXPECT_EQ(login->objectName(), QStringLiteral("loginScreen"));
 
@@ -119,7 +88,7 @@ TEST_F(AuthScreens, LoginShowsTheRefusalThenSignsInUnderTheStillOpenForm) {
             << "after " << focusOrder[i];
     }
 
-    server.onJson("POST", "/api/auth/login.php", 401, R"({"error":"Λάθος e-mail ή κωδικός."})");
+    server()->onJson("POST", "/api/auth/login.php", 401, R"({"error":"Λάθος e-mail ή κωδικός."})");
     type(login, "emailField", QStringLiteral(" maria@example.gr "));
     type(login, "passwordField", QStringLiteral("1234567"));
     click(login, "loginButton");
@@ -129,12 +98,12 @@ TEST_F(AuthScreens, LoginShowsTheRefusalThenSignsInUnderTheStillOpenForm) {
     EXPECT_EQ(child(login, "errorText")->property("text").toString(),
               QStringLiteral("Λάθος e-mail ή κωδικός."));
     EXPECT_TRUE(child(login, "loginButton")->property("enabled").toBool());
-    EXPECT_EQ(rootShows(), QStringLiteral("homeScreen"));
+    EXPECT_EQ(ui->shownScreen(), QStringLiteral("homeScreen"));
 
-    server.onJson("POST", "/api/auth/login.php", 200, "{}");
+    server()->onJson("POST", "/api/auth/login.php", 200, "{}");
     type(login, "passwordField", QStringLiteral("12345678 "));
     click(login, "loginButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->user().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state()->user().has_value(); }));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return child(login, "loginButton")->property("enabled").toBool(); }));
 
@@ -147,7 +116,7 @@ TEST_F(AuthScreens, LoginShowsTheRefusalThenSignsInUnderTheStillOpenForm) {
     EXPECT_EQ(depth(), 2);
     EXPECT_EQ(child(login, "emailField")->property("text").toString(),
               QStringLiteral(" maria@example.gr "));
-    EXPECT_EQ(rootShows(), QStringLiteral("tripsListScreen"));
+    EXPECT_EQ(ui->shownScreen(), QStringLiteral("tripsListScreen"));
 
     click(login, "backButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1; }));
@@ -155,7 +124,7 @@ TEST_F(AuthScreens, LoginShowsTheRefusalThenSignsInUnderTheStillOpenForm) {
 
 TEST_F(AuthScreens, SignupFromTheLoginScreenReturnsToItSignedIn) {
     ASSERT_TRUE(stack);
-    QQuickItem* login = push(QStringLiteral("features/auth/LoginScreen.qml"));
+    QQuickItem* login = ui->push(QStringLiteral("features/auth/LoginScreen.qml"));
     ASSERT_TRUE(login);
     click(login, "signupLink");
     ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 3; }));
@@ -172,7 +141,7 @@ TEST_F(AuthScreens, SignupFromTheLoginScreenReturnsToItSignedIn) {
     }
 
     // A refusal keeps the form open with what was typed.
-    server.onJson("POST", "/api/auth/signup.php", 400,
+    server()->onJson("POST", "/api/auth/signup.php", 400,
                   R"({"error":"Ο κωδικός πρέπει να έχει τουλάχιστον 8 χαρακτήρες."})");
     type(signup, "nameField", QStringLiteral(" Μαρία "));
     type(signup, "emailField", QStringLiteral("maria@example.gr "));
@@ -183,7 +152,7 @@ TEST_F(AuthScreens, SignupFromTheLoginScreenReturnsToItSignedIn) {
               QStringLiteral("Ο κωδικός πρέπει να έχει τουλάχιστον 8 χαρακτήρες."));
     EXPECT_EQ(topScreen(), signup);
 
-    server.onJson("POST", "/api/auth/signup.php", 201, "{}");
+    server()->onJson("POST", "/api/auth/signup.php", 201, "{}");
     type(signup, "passwordField", QStringLiteral("long enough"));
     click(signup, "signupButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == login; }));
@@ -193,14 +162,14 @@ TEST_F(AuthScreens, SignupFromTheLoginScreenReturnsToItSignedIn) {
     EXPECT_EQ(body["displayName"], "Μαρία");
     EXPECT_EQ(body["email"], "maria@example.gr");
     EXPECT_EQ(body["password"], "long enough");
-    EXPECT_TRUE(state->user());
+    EXPECT_TRUE(state()->user());
     EXPECT_EQ(depth(), 2);
-    EXPECT_EQ(rootShows(), QStringLiteral("tripsListScreen"));
+    EXPECT_EQ(ui->shownScreen(), QStringLiteral("tripsListScreen"));
 }
 
 TEST_F(AuthScreens, SharingGuideListsItsFiveStepsInOrderAndGoesBack) {
     ASSERT_TRUE(stack);
-    QQuickItem* guide = push(QStringLiteral("features/help/SharingGuideScreen.qml"));
+    QQuickItem* guide = ui->push(QStringLiteral("features/help/SharingGuideScreen.qml"));
     ASSERT_TRUE(guide);
     QObject* list = child(guide, "guideList");
     ASSERT_TRUE(list);
@@ -224,9 +193,9 @@ TEST_F(AuthScreens, SharingGuideListsItsFiveStepsInOrderAndGoesBack) {
 TEST_F(AuthScreens, AboutDialogOpensTheLicencesAndCloses) {
     ASSERT_TRUE(root);
     auto* window = qobject_cast<QQuickWindow*>(root);
-    QQmlComponent component(&engine);
+    QQmlComponent component(&ui->engine());
     component.setData("import Voyalto\nAboutDialog {}", QUrl());
-    std::unique_ptr<QObject> about(component.beginCreate(engine.rootContext()));
+    std::unique_ptr<QObject> about(component.beginCreate(ui->engine().rootContext()));
     ASSERT_TRUE(about) << qPrintable(component.errorString());
     qobject_cast<QQuickItem*>(about.get())->setParentItem(window->contentItem());
     component.completeCreate();

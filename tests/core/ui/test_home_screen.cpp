@@ -3,21 +3,17 @@
 // dialog, the suggestion dialog, and where the app bar and a card lead.
 
 #include "../models/model_printers.h"
-#include "core/api/api_client.h"
-#include "core/app_state/app_state.h"
-#include "core/platform/connectivity_monitor.h"
-#include "core/platform/persistent_cookie_jar.h"
+#include "qml_root.h"
 #include "run_task.h"
-#include "scripted_server.h"
+#include "test_device.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -29,22 +25,18 @@ const char* const catalog = R"({"items":[
 const char* const lefkadaOnly = R"({"items":[
     {"slug":"lefkada","name":"Lefkada","name_el":"Λευκάδα","country_name_el":"Ελλάδα","photo":{"url":"/media/lefkada.jpg"}}],"total":1})";
 
-class HomeScreen : public ::testing::Test {
+class HomeScreen : public ::testing::Test, protected TestDevice {
 protected:
     HomeScreen() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        server.on("GET", "/api/destinations.php",
+        server()->on("GET", "/api/destinations.php",
                   [](const httplib::Request& req, httplib::Response& res) {
                       res.set_content(req.has_param("q") ? lefkadaOnly : catalog,
                                       "application/json");
                   });
-        server.onJson("POST", "/api/destination-feedback.php", 200, R"({"ok":true})");
-        server.onJson("POST", "/api/suggestions.php", 200, R"({"ok":true})");
-        AppState::setQmlInstance(state.get());
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Voyalto/ui/VoyaltoApp.qml")));
-        if (!engine.rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        server()->onJson("POST", "/api/destination-feedback.php", 200, R"({"ok":true})");
+        server()->onJson("POST", "/api/suggestions.php", 200, R"({"ok":true})");
+        ui.emplace(state());
+        window = ui->window();
     }
     ~HomeScreen() override {
         if (window)
@@ -79,7 +71,7 @@ protected:
                    !stack->property("busy").toBool();
         });
     }
-    size_t catalogLoads() const { return server.requestsTo("/api/destinations.php").size(); }
+    size_t catalogLoads() const { return server()->requestsTo("/api/destinations.php").size(); }
     int shownCards() const {
         return find(QStringLiteral("catalogGrid"))->property("count").toInt();
     }
@@ -122,13 +114,7 @@ protected:
         QTest::qWait(50);
     }
 
-    QTemporaryDir docs;
-    ScriptedServer server;
-    ConnectivityMonitor monitor;
-    ApiClient client{server.baseUrl(),
-                     new PersistentCookieJar(docs.path() + QStringLiteral("/.cookies"))};
-    std::unique_ptr<AppState> state = AppState::build(client, docs.path(), monitor);
-    QQmlApplicationEngine engine;
+    std::optional<QmlRoot> ui; // loaded once the server answers the first requests
     QQuickWindow* window = nullptr;
 };
 
@@ -155,7 +141,7 @@ TEST_F(HomeScreen, SearchOnSubmitAndTheClearButton) {
     ASSERT_TRUE(loaded(2));
     EXPECT_EQ(shownCards(), 1);
     EXPECT_EQ(countLine(), QStringLiteral("1 αποτελέσματα για \"Λευκάδα\""));
-    const std::string target = server.requestsTo("/api/destinations.php").back().target;
+    const std::string target = server()->requestsTo("/api/destinations.php").back().target;
     EXPECT_NE(target.find("pageSize=30"), std::string::npos) << target;
     EXPECT_NE(target.find("q=%CE%9B%CE%B5%CF%85%CE%BA%CE%AC%CE%B4%CE%B1"), std::string::npos)
         << target; // the word alone, without the spaces around it
@@ -203,9 +189,9 @@ TEST_F(HomeScreen, FeedbackFromACardWithoutPhoto) {
     type(find(QStringLiteral("feedbackMessage")), QStringLiteral("Στο Ribeira, το σούρουπο"));
     click(find(QStringLiteral("feedbackSendButton")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.requestsTo("/api/destination-feedback.php").size() == 1; }));
+        [&] { return server()->requestsTo("/api/destination-feedback.php").size() == 1; }));
     const auto body =
-        nlohmann::json::parse(server.requestsTo("/api/destination-feedback.php")[0].body);
+        nlohmann::json::parse(server()->requestsTo("/api/destination-feedback.php")[0].body);
     EXPECT_EQ(body, nlohmann::json::parse(R"({"destinationSlug":"porto","type":"photo",
         "message":"Στο Ribeira, το σούρουπο","website":""})"));
     auto* snackBar = find(QStringLiteral("snackBarText"));
@@ -224,7 +210,7 @@ TEST_F(HomeScreen, FeedbackFromACardWithoutPhoto) {
     click(find(QStringLiteral("feedbackCancelButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
     QTest::qWait(100);
-    EXPECT_EQ(server.requestsTo("/api/destination-feedback.php").size(), 1u);
+    EXPECT_EQ(server()->requestsTo("/api/destination-feedback.php").size(), 1u);
 }
 
 // The outlined button at the end opens the suggestion dialog; a one-letter destination sends
@@ -249,7 +235,7 @@ TEST_F(HomeScreen, SuggestionDialog) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
         QTest::qWait(200);
     }
-    const auto sent = server.requestsTo("/api/suggestions.php");
+    const auto sent = server()->requestsTo("/api/suggestions.php");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(sent[0].body),
               nlohmann::json::parse(
@@ -264,7 +250,7 @@ TEST_F(HomeScreen, TilesAreBuiltAsTheyScrollIntoView) {
     nlohmann::json items = nlohmann::json::array();
     for (int i = 0; i < 300; ++i)
         items.push_back({{"slug", "p" + std::to_string(i)}, {"name", "P" + std::to_string(i)}});
-    server.onJson("GET", "/api/destinations.php", 200,
+    server()->onJson("GET", "/api/destinations.php", 200,
                   nlohmann::json{{"items", items}, {"total", 300}}.dump());
     QMetaObject::invokeMethod(find<QObject>(QStringLiteral("homeViewModel")), "load");
     ASSERT_TRUE(loaded(2));

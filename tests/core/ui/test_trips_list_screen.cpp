@@ -1,22 +1,18 @@
 // The trips list in the real root window over a real app state: its three bodies, the first load
 // after the first frame, pull-to-refresh, the offline notice row, and where its controls lead.
 
-#include "core/api/api_client.h"
-#include "core/app_state/app_state.h"
-#include "core/platform/connectivity_monitor.h"
-#include "core/platform/persistent_cookie_jar.h"
 #include "core/storage/trip_cache.h"
+#include "qml_root.h"
 #include "run_task.h"
-#include "scripted_server.h"
+#include "test_device.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -26,42 +22,31 @@ const char* const threeTrips = R"({"trips":[
     {"id":"t2","title":"Weekend in Porto","destination_name":"Porto"},
     {"id":"t3","title":"Χειμώνας στο Πήλιο","destination_name":"Pelion","destination_name_el":"Πήλιο"}]})";
 
-class TripsListScreen : public ::testing::Test {
+class TripsListScreen : public ::testing::Test, protected TestDevice {
 protected:
     TripsListScreen() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        port = server->port();
-        scriptServer();
-        client = std::make_unique<ApiClient>(
-            QStringLiteral("http://127.0.0.1:%1/api").arg(port),
-            new PersistentCookieJar(docs.path() + QStringLiteral("/.cookies")));
-        state = AppState::build(*client, docs.path(), monitor);
-        AppState::setQmlInstance(state.get());
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Voyalto/ui/VoyaltoApp.qml")));
-        if (!engine.rootObjects().isEmpty())
-            window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        scriptServer([](ScriptedServer& server) {
+            server.onJson("POST", "/api/auth/login.php", 200, "{}");
+            server.onJson("GET", "/api/auth/me.php", 200,
+                          R"({"user":{"id":"a","email":"a@example.gr","display_name":"Μαρία"}})");
+            server.onJson("GET", "/api/trips.php", 200, threeTrips);
+        });
+        ui.emplace(state());
+        window = ui->window();
     }
     ~TripsListScreen() override {
         if (window)
             QMetaObject::invokeMethod(window, "popToRoot");
     }
 
-    void scriptServer() {
-        server->onJson("POST", "/api/auth/login.php", 200, "{}");
-        server->onJson("GET", "/api/auth/me.php", 200,
-                       R"({"user":{"id":"a","email":"a@example.gr","display_name":"Μαρία"}})");
-        server->onJson("GET", "/api/trips.php", 200, threeTrips);
-    }
-
     // Signs in, which puts the trips list at the root, and lets its first load finish.
     void signInAndSettle() {
-        runTask(state->login(QStringLiteral("a@example.gr"), QStringLiteral("12345678")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tripLoads() == 1 && !state->loadingTrips(); }));
+        runTask(state()->login(QStringLiteral("a@example.gr"), QStringLiteral("12345678")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tripLoads() == 1 && !state()->loadingTrips(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return body() != QStringLiteral("tripsLoading"); }));
     }
 
-    size_t tripLoads() const { return server ? server->requestsTo("/api/trips.php").size() : 0; }
+    size_t tripLoads() const { return server() ? server()->requestsTo("/api/trips.php").size() : 0; }
 
     // List delegates and open popups are reachable only through the item tree; popups that are
     // closed only through the object tree.
@@ -120,13 +105,7 @@ protected:
         QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 300), 10);
     }
 
-    QTemporaryDir docs;
-    std::unique_ptr<ScriptedServer> server = std::make_unique<ScriptedServer>();
-    int port = 0;
-    ConnectivityMonitor monitor;
-    std::unique_ptr<ApiClient> client;
-    std::unique_ptr<AppState> state;
-    QQmlApplicationEngine engine;
+    std::optional<QmlRoot> ui; // loaded once the server answers the first requests
     QQuickWindow* window = nullptr;
 };
 
@@ -134,14 +113,14 @@ protected:
 // that text loading again, and the list once there are trips, which can be pulled as well.
 TEST_F(TripsListScreen, BodiesFollowTheLoadsAndPullingReloads) {
     ASSERT_TRUE(window);
-    server->on("GET", "/api/trips.php", [](const httplib::Request&, httplib::Response& res) {
+    server()->on("GET", "/api/trips.php", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         res.set_content(R"({"trips":[]})", "application/json");
     });
-    runTask(state->login(QStringLiteral("a@example.gr"), QStringLiteral("12345678")));
+    runTask(state()->login(QStringLiteral("a@example.gr"), QStringLiteral("12345678")));
     EXPECT_EQ(tripLoads(), 0u); // not before the screen has been drawn once
     EXPECT_EQ(body(), QStringLiteral("tripsLoading"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->loadingTrips(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state()->loadingTrips(); }));
     EXPECT_EQ(body(), QStringLiteral("tripsLoading"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return body() == QStringLiteral("tripsEmpty"); }));
@@ -152,7 +131,7 @@ TEST_F(TripsListScreen, BodiesFollowTheLoadsAndPullingReloads) {
     QTest::qWait(300);
     EXPECT_EQ(tripLoads(), 1u); // one load for the first frame, not one per frame
 
-    server->onJson("GET", "/api/trips.php", 200, threeTrips);
+    server()->onJson("GET", "/api/trips.php", 200, threeTrips);
     pullDown(bodyItem());
     ASSERT_TRUE(QTest::qWaitFor([&] { return body() == QStringLiteral("tripsList"); }));
     EXPECT_EQ(tripLoads(), 2u);
@@ -182,14 +161,14 @@ TEST_F(TripsListScreen, BodiesFollowTheLoadsAndPullingReloads) {
 TEST_F(TripsListScreen, OfflineNoticeRowAndTappingATrip) {
     ASSERT_TRUE(window);
     signInAndSettle();
-    for (Trip trip : state->trips()) {
+    for (Trip trip : state()->trips()) {
         if (trip.id == QStringLiteral("t2"))
             trip.downloadedAt = LocalDateTime::now();
-        state->tripCache().save(trip);
+        state()->tripCache().save(trip);
     }
-    server.reset(); // the network is gone
+    goOffline(); // the network is gone
     pullDown(bodyItem());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->tripsError() == QStringLiteral("offline"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state()->tripsError() == QStringLiteral("offline"); }));
     // The list lays inserted rows out on its next frame.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (int row = 0; row < 4; ++row) {
@@ -213,7 +192,7 @@ TEST_F(TripsListScreen, OfflineNoticeRowAndTappingATrip) {
         ASSERT_TRUE(rowItem);
         auto* icon = rowItem->findChild<QQuickItem*>(QStringLiteral("downloadedIcon"));
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->isVisible(), state->trips()[row - 1].id == QStringLiteral("t2")) << row;
+        EXPECT_EQ(icon->isVisible(), state()->trips()[row - 1].id == QStringLiteral("t2")) << row;
     }
 
     click(find(QStringLiteral("tripRow1")));
@@ -223,8 +202,8 @@ TEST_F(TripsListScreen, OfflineNoticeRowAndTappingATrip) {
     ASSERT_EQ(opened->objectName(), QStringLiteral("placeholderScreen"));
     EXPECT_EQ(opened->property("screenName").toString(), QStringLiteral("TripDetailScreen"));
     EXPECT_EQ(opened->property("params").toMap().value(QStringLiteral("tripId")).toString(),
-              state->trips()[0].id);
-    EXPECT_EQ(opened->property("title").toString(), state->trips()[0].title);
+              state()->trips()[0].id);
+    EXPECT_EQ(opened->property("title").toString(), state()->trips()[0].title);
 
     // Back on the list, tapping the notice opens nothing.
     click(opened->findChild<QQuickItem*>(QStringLiteral("backButton")));
