@@ -1,6 +1,9 @@
 #include "test_server.h"
 
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 
 namespace voyalto::test {
@@ -18,6 +21,83 @@ Json answers(const std::string& slug, int days, const std::string& season = "sum
         body["pace"] = *pace;
     return body;
 }
+
+// What the catalog content says about each stop of a destination, by label: the plan is read
+// against it the way a traveller would read it against a map and a clock.
+struct StopFacts {
+    std::string area, kind;
+    int time = 0; // minutes after midnight
+    bool inSeason = true;
+};
+
+int minutesOf(const std::string& hhmm) {
+    return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(3, 2));
+}
+
+const std::vector<Json>& catalogContent() {
+    static const std::vector<Json> destinations = [] {
+        std::vector<Json> out;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Config{}.contentDir / "destinations")) {
+            std::ifstream file(entry.path());
+            for (auto& destination : Json::parse(file))
+                out.push_back(std::move(destination));
+        }
+        return out;
+    }();
+    return destinations;
+}
+
+std::map<std::string, StopFacts> contentOf(const std::string& slug, const std::string& season) {
+    std::map<std::string, StopFacts> out;
+    {
+        for (const auto& destination : catalogContent()) {
+            if (destination["slug"] != slug)
+                continue;
+            for (const auto& area : destination["areas"])
+                for (const auto& stop : area["stops"]) {
+                    const std::string kind = stop[1];
+                    bool inSeason = !(kind == "beach" && season == "winter");
+                    if (stop.size() > 5) {
+                        const auto& seasons = stop[5];
+                        inSeason =
+                            std::find(seasons.begin(), seasons.end(), season) != seasons.end();
+                    }
+                    out[stop[0]] = {area["name"], kind, minutesOf(stop[2]), inSeason};
+                }
+        }
+    }
+    EXPECT_FALSE(out.empty()) << slug;
+    return out;
+}
+
+struct PlanCase {
+    std::string slug;
+    int days;
+    std::optional<std::string> pace;
+    std::string season, transport;
+    std::string name() const {
+        return slug + " " + std::to_string(days) + " " + pace.value_or("middle") + " " + season +
+               " " + transport;
+    }
+};
+
+// Destinations large and small, on an island, in the mountains and in cities; every length of
+// trip from a day to two weeks; every pace; a summer with day trips and a winter without
+// beaches; with and without a car.
+std::vector<PlanCase> planTable() {
+    std::vector<PlanCase> out;
+    const std::vector<std::optional<std::string>> paces{"relaxed", std::nullopt, "full"};
+    for (const char* slug : {"lefkada", "chania", "naxos", "athens", "zagori", "rome", "prague"})
+        for (int days : {1, 3, 4, 7, 14})
+            for (const auto& pace : paces)
+                for (const char* season : {"summer", "winter"})
+                    out.push_back(
+                        {slug, days, pace, season, days % 2 == 0 ? "car" : std::string("plane")});
+    return out;
+}
+
+constexpr const char* againNote = "Ξανά, γιατί αξίζει.";
 
 // The types the app's readers insist on, checked wherever a plan comes back.
 void expectReadableBeach(const Json& beach) {
@@ -52,6 +132,24 @@ protected:
 
     TestServer server;
     Client visitor{server.port()};
+
+    // Plans every case of the table and hands each to `check` with the content it came from.
+    void
+    forEachPlan(const std::function<void(const PlanCase&, const Json& days,
+                                         const std::map<std::string, StopFacts>& content)>& check) {
+        for (const auto& c : planTable()) {
+            SCOPED_TRACE(c.name());
+            const auto content = contentOf(c.slug, c.season);
+            const auto reply =
+                plan(visitor, answers(c.slug, c.days, c.season, c.pace, c.transport));
+            const auto& days = reply["plan"]["days"];
+            ASSERT_EQ(days.size(), static_cast<std::size_t>(c.days));
+            for (const auto& day : days)
+                for (const auto& stop : day["stops"])
+                    ASSERT_TRUE(content.contains(stop["label"])) << stop["label"];
+            check(c, days, content);
+        }
+    }
 };
 
 TEST_F(PlannerTest, DaysFollowTheAnswers) {
@@ -100,6 +198,104 @@ TEST_F(PlannerTest, DaysFollowTheAnswers) {
             }
         }
     }
+}
+
+TEST_F(PlannerTest, NothingComesBackWhileUnseenPlacesRemain) {
+    forEachPlan(
+        [](const PlanCase&, const Json& days, const std::map<std::string, StopFacts>& content) {
+            std::set<std::string> seen;
+            bool repeats = false;
+            for (const auto& day : days) {
+                std::set<std::string> today;
+                for (const auto& stop : day["stops"]) {
+                    const std::string label = stop["label"];
+                    EXPECT_TRUE(today.insert(label).second)
+                        << "twice on day " << day["day"] << ": " << label;
+                    const bool again = seen.contains(label);
+                    repeats = repeats || again;
+                    // A second visit says so; a first one never pretends to be a second.
+                    EXPECT_EQ(stop["note"].get<std::string>().starts_with(againNote), again)
+                        << "day " << day["day"] << ": " << label;
+                }
+                seen.insert(today.begin(), today.end());
+            }
+            // Going back is for when the content runs out: by then every place in season has had
+            // its visit (a day trip only fits its own area's day, so it may be left for later).
+            if (repeats) {
+                for (const auto& [label, facts] : content) {
+                    if (facts.inSeason && facts.kind != "daytrip") {
+                        EXPECT_TRUE(seen.contains(label)) << "repeats while unseen: " << label;
+                    }
+                }
+            }
+        });
+}
+
+TEST_F(PlannerTest, ADaysTitleNamesWhereItsStopsAre) {
+    forEachPlan(
+        [](const PlanCase&, const Json& days, const std::map<std::string, StopFacts>& content) {
+            for (const auto& day : days) {
+                const std::string title = day["title"];
+                EXPECT_NE(title.find(day["area"].get<std::string>()), std::string::npos) << title;
+                for (const auto& stop : day["stops"]) {
+                    const auto& facts = content.at(stop["label"]);
+                    if (facts.kind != "daytrip") {
+                        EXPECT_NE(title.find(facts.area), std::string::npos)
+                            << "day " << day["day"] << " \"" << title << "\" holds "
+                            << stop["label"] << " of " << facts.area;
+                    }
+                }
+            }
+        });
+}
+
+TEST_F(PlannerTest, TimesRunForwardAndSuitTheKindOfStop) {
+    forEachPlan([](const PlanCase& c, const Json& days,
+                   const std::map<std::string, StopFacts>& content) {
+        // When the sun sets in these places, give or take the width of the map.
+        const auto [sunsetFrom, sunsetTo] = c.season == "winter" ? std::pair{15 * 60 + 30, 18 * 60}
+                                                                 : std::pair{19 * 60, 21 * 60 + 30};
+        for (const auto& day : days) {
+            int previous = -1;
+            for (const auto& stop : day["stops"]) {
+                const int at = minutesOf(stop["time"]);
+                const auto& facts = content.at(stop["label"]);
+                SCOPED_TRACE("day " + day["day"].dump() + " " + stop["time"].get<std::string>() +
+                             " " + stop["label"].get<std::string>());
+                EXPECT_GT(at, previous) << "stops run forward in time";
+                previous = at;
+                EXPECT_TRUE(facts.inSeason);
+                if (facts.kind == "sunset") {
+                    EXPECT_GE(at, sunsetFrom);
+                    EXPECT_LE(at, sunsetTo);
+                } else if (facts.kind == "food") {
+                    EXPECT_GE(at, facts.time);
+                    EXPECT_LE(at, facts.time + (facts.time >= 18 * 60 ? 120 : 90))
+                        << "a meal at meal time";
+                    EXPECT_LE(at, 22 * 60 + 30);
+                } else if (facts.kind == "daytrip") {
+                    EXPECT_EQ(at, facts.time) << "the boat leaves when it leaves";
+                }
+            }
+        }
+    });
+}
+
+TEST_F(PlannerTest, EachDayHoldsAsManyStopsAsThePaceAsks) {
+    forEachPlan(
+        [](const PlanCase& c, const Json& days, const std::map<std::string, StopFacts>& content) {
+            const std::size_t perDay = c.pace == "relaxed" ? 3 : c.pace == "full" ? 5 : 4;
+            for (const auto& day : days) {
+                // A boat that is out from morning to evening leaves room for one stop fewer.
+                const bool dayTrip =
+                    std::any_of(day["stops"].begin(), day["stops"].end(), [&](const Json& stop) {
+                        return content.at(stop["label"]).kind == "daytrip";
+                    });
+                if (dayTrip && day["stops"].size() == perDay - 1)
+                    continue;
+                EXPECT_EQ(day["stops"].size(), perDay) << "day " << day["day"];
+            }
+        });
 }
 
 TEST_F(PlannerTest, WinterPlansLeaveTheBeachesOut) {
