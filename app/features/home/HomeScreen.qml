@@ -102,6 +102,16 @@ Page {
                 viewModel.refresh()
         }
 
+        // The header grows when its texts wrap and when the catalog arrives; the view keeps its
+        // offset then, which would cut the top of the page off. A view that was at the top stays
+        // there; one scrolled further down is left where it is.
+        property real previousOriginY: 0
+        onOriginYChanged: {
+            if (!moving && contentY <= previousOriginY + 1)
+                positionViewAtBeginning()
+            previousOriginY = originY
+        }
+
         header: ColumnLayout {
             width: grid.width
             spacing: 0

@@ -296,3 +296,21 @@ TEST_F(HomeScreen, AppBarAndCardsLeadToTheirScreens) {
 }
 
 } // namespace
+
+namespace {
+
+// The page grows above the grid when the catalog arrives; a visitor who has not scrolled must
+// still see it from its first line.
+TEST_F(HomeScreen, StaysAtTheTopWhenTheCatalogArrives)
+{
+    auto* grid = find(QStringLiteral("catalogGrid"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCards() == 3; }));
+    QTest::qWait(100);
+    EXPECT_NEAR(grid->property("contentY").toReal(), grid->property("originY").toReal(), 1.0);
+    auto* headline = find(QStringLiteral("headline"));
+    ASSERT_TRUE(headline);
+    EXPECT_GE(headline->mapToItem(grid, QPointF(0, 0)).y(), 0.0);
+}
+
+} // namespace
