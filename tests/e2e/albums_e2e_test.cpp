@@ -19,10 +19,6 @@ int statusOf(QCoro::Task<void> task) {
     return 200;
 }
 
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 TEST_F(AlbumsE2e, CreateFillEmptyAndDeleteAnAlbum) {
     signUp(QStringLiteral("eleni@example.gr"));
     EXPECT_TRUE(runTask(albums.list()).isEmpty());
@@ -67,7 +63,7 @@ TEST_F(AlbumsE2e, RefusalsReachTheCallerAsHttpFailures) {
     const Album album = runTask(albums.create(QStringLiteral("Νησιά")));
     const TripPhoto photo = uploadLibraryPhoto();
 
-    EXPECT_EQ(statusOf(discard(albums.create(QStringLiteral("   ")))), 400);
+    EXPECT_EQ(statusOf(discardResult(albums.create(QStringLiteral("   ")))), 400);
     // A library photo is not a trip photo.
     EXPECT_EQ(statusOf(albums.addPhoto(album.id, photo.id, QStringLiteral("trip"))), 404);
     EXPECT_EQ(statusOf(albums.addPhoto(album.id, photo.id, QStringLiteral("album"))), 400);
@@ -80,7 +76,7 @@ TEST_F(AlbumsE2e, RefusalsReachTheCallerAsHttpFailures) {
     runTask(otherAuth.signup(QStringLiteral("Νίκος"), QStringLiteral("nikos@example.gr"),
                              QStringLiteral("another password")));
     EXPECT_TRUE(runTask(otherAlbums.list()).isEmpty());
-    EXPECT_EQ(statusOf(discard(otherAlbums.photos(album.id))), 404);
+    EXPECT_EQ(statusOf(discardResult(otherAlbums.photos(album.id))), 404);
     const Album theirs = runTask(otherAlbums.create(QStringLiteral("Δικό μου")));
     EXPECT_EQ(statusOf(otherAlbums.addPhoto(theirs.id, photo.id, QStringLiteral("user"))), 404);
     EXPECT_EQ(statusOf(otherAlbums.del(album.id)), 404);

@@ -67,3 +67,11 @@ inline void runTask(QCoro::Task<void> task)
     if (outcome.error)
         std::rethrow_exception(outcome.error);
 }
+
+// The same task with its result dropped: lets tables of operations with different result types
+// share one function pointer type.
+template<typename T>
+QCoro::Task<void> discardResult(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}

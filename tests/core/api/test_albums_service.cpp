@@ -6,6 +6,7 @@
 #include "core/api/http_failure.h"
 #include "core/platform/persistent_cookie_jar.h"
 #include "run_task.h"
+#include "scripted_client.h"
 #include "scripted_server.h"
 
 #include <QTemporaryDir>
@@ -13,17 +14,10 @@
 
 namespace {
 
-class AlbumsServiceTest : public ::testing::Test {
+class AlbumsServiceTest : public ::testing::Test, protected ScriptedClient {
 protected:
-    QTemporaryDir dir;
-    ScriptedServer server;
-    ApiClient client{server.baseUrl(), new PersistentCookieJar(dir.path() + "/.cookies")};
     AlbumsService albums{client};
 };
-
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
 
 struct RequestCase {
     const char* name;
@@ -69,13 +63,13 @@ TEST_P(AlbumRequest, SendsItsFormAndLetsAFailureThrough) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, AlbumRequest,
     ::testing::Values(
-        RequestCase{"List", [](AlbumsService& s) { return discard(s.list()); }, "GET",
+        RequestCase{"List", [](AlbumsService& s) { return discardResult(s.list()); }, "GET",
                     "/api/albums.php", "/api/albums.php", "", R"({"albums":[]})"},
-        RequestCase{"Photos", [](AlbumsService& s) { return discard(s.photos("a7")); }, "GET",
+        RequestCase{"Photos", [](AlbumsService& s) { return discardResult(s.photos("a7")); }, "GET",
                     "/api/album-photos.php", "/api/album-photos.php?albumId=a7", "",
                     R"({"photos":[]})"},
         RequestCase{"Create",
-                    [](AlbumsService& s) { return discard(s.create("Καλοκαίρι \"24\"")); }, "POST",
+                    [](AlbumsService& s) { return discardResult(s.create("Καλοκαίρι \"24\"")); }, "POST",
                     "/api/albums.php", "/api/albums.php", R"({"name":"Καλοκαίρι \"24\""})",
                     R"({"album":{"id":"1","name":"x"}})"},
         RequestCase{"Delete", [](AlbumsService& s) { return s.del("7"); }, "DELETE",

@@ -7,6 +7,7 @@
 #include "core/api/public_catalog_service.h"
 #include "core/platform/persistent_cookie_jar.h"
 #include "run_task.h"
+#include "scripted_client.h"
 #include "scripted_server.h"
 
 #include <QTemporaryDir>
@@ -16,17 +17,10 @@
 
 namespace {
 
-class CatalogServiceTest : public ::testing::Test {
+class CatalogServiceTest : public ::testing::Test, protected ScriptedClient {
 protected:
-    QTemporaryDir dir;
-    ScriptedServer server;
-    ApiClient client{server.baseUrl(), new PersistentCookieJar(dir.path() + "/.cookies")};
     PublicCatalogService catalog{client};
 };
-
-template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
 
 // ---- what each operation sends -----------------------------------------------------------
 
@@ -79,26 +73,26 @@ TEST_P(CatalogRequest, SendsItsFormAndLetsAFailureThroughUntranslated) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, CatalogRequest,
     ::testing::Values(
-        RequestCase{"Search", [](PublicCatalogService& s) { return discard(s.search("Λευκάδα")); },
+        RequestCase{"Search", [](PublicCatalogService& s) { return discardResult(s.search("Λευκάδα")); },
                     "GET", "/api/destinations.php",
                     "/api/destinations.php?status=writing&pageSize=30&page=1&with_photo=1"
                     "&q=%CE%9B%CE%B5%CF%85%CE%BA%CE%AC%CE%B4%CE%B1",
                     ""},
         RequestCase{"SearchEmptySendsNoQuery",
-                    [](PublicCatalogService& s) { return discard(s.search("")); }, "GET",
+                    [](PublicCatalogService& s) { return discardResult(s.search("")); }, "GET",
                     "/api/destinations.php",
                     "/api/destinations.php?status=writing&pageSize=30&page=1&with_photo=1", ""},
         RequestCase{"SearchSpacesAreSentUnchanged",
-                    [](PublicCatalogService& s) { return discard(s.search(" ")); }, "GET",
+                    [](PublicCatalogService& s) { return discardResult(s.search(" ")); }, "GET",
                     "/api/destinations.php",
                     "/api/destinations.php?status=writing&pageSize=30&page=1&with_photo=1&q=%20",
                     ""},
         RequestCase{"AllDestinations",
-                    [](PublicCatalogService& s) { return discard(s.allDestinations()); }, "GET",
+                    [](PublicCatalogService& s) { return discardResult(s.allDestinations()); }, "GET",
                     "/api/destinations.php",
                     "/api/destinations.php?status=writing&pageSize=200&page=1&with_photo=1", ""},
         RequestCase{"NaturistDestinations",
-                    [](PublicCatalogService& s) { return discard(s.naturistDestinations()); },
+                    [](PublicCatalogService& s) { return discardResult(s.naturistDestinations()); },
                     "GET", "/api/destinations.php",
                     "/api/destinations.php?status=writing&pageSize=200&page=1&with_photo=1"
                     "&has_naturist_content=1",

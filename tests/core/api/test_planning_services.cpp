@@ -8,6 +8,7 @@
 #include "core/api/wizard_service.h"
 #include "core/platform/persistent_cookie_jar.h"
 #include "run_task.h"
+#include "scripted_client.h"
 #include "scripted_server.h"
 
 #include <QTemporaryDir>
@@ -16,11 +17,8 @@
 
 namespace {
 
-class WizardServiceTest : public ::testing::Test {
+class WizardServiceTest : public ::testing::Test, protected ScriptedClient {
 protected:
-    QTemporaryDir dir;
-    ScriptedServer server;
-    ApiClient client{server.baseUrl(), new PersistentCookieJar(dir.path() + "/.cookies")};
     WizardService wizard{client};
 };
 

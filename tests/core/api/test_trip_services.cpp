@@ -20,10 +20,6 @@ namespace {
 
 const char* const photoAnswer = R"({"photo":{"id":"p1","url":"/media/p1.jpg","kind":"photo"}})";
 
-template <typename T> QCoro::Task<void> discardResult(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
 class TripServices : public ::testing::Test {
 protected:
     TripServices()
