@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 Q_MOC_INCLUDE("core/app_state/app_state.h")
 
@@ -37,15 +39,19 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
-    // Starts a submission: false (and nothing changes) while one runs or without an app state;
-    // otherwise sets `submitting` and clears the previous error.
-    bool beginSubmission();
-    // Ends it, with the text to show when it failed.
-    void endSubmission(const QString& error);
+    // Runs one submission of the form: nothing while another runs (or without an app state);
+    // otherwise `submitting` is set, the old error cleared, the request awaited, and its failure
+    // turned into the error text. True when the request succeeded and the form still exists;
+    // after false the caller must not touch the form, which may be gone. Pass the request as a
+    // named std::function: GCC 12 destroys a temporary in a co_await expression too early.
+    QCoro::Task<bool> submitWith(std::function<QCoro::Task<void>()> request);
 
     QPointer<AppState> appState_;
 
 private:
+    bool beginSubmission();
+    void endSubmission(const QString& error);
+
     bool submitting_ = false;
     QString error_;
 };
